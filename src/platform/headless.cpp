@@ -1,0 +1,43 @@
+// The headless backends' controls: what the replay runner and the tests use to feed input,
+// watch flips and read back the canvas and the counters.
+#include "platform/headless.h"
+#include "platform/pinternal.h"
+
+void HeadlessSetFlipHook(std::function<void()> hook) { gFlipHook = std::move(hook); }
+uint64_t HeadlessFlips() { return gFlips; }
+int64_t HeadlessMillis() { return gVirtualMillis; }
+void HeadlessDataFolderFirst(const std::string& folder) {
+    std::string f = folder;
+    if (!f.empty() && f.back() != '/') f += '/';
+    gDataFolders.insert(gDataFolders.begin(), f);
+}
+
+void HeadlessMove(int x, int y) { InputPointer(x, y); }
+void HeadlessDown() { InputMouseDown(1); }
+void HeadlessUp() { InputMouseUp(1); }
+void HeadlessKey(int key) { InputKeyDown(key); }
+void HeadlessFocus() { InputFocusChanged(); }
+
+uint32_t HeadlessPixel(int x, int y) {
+    if (!gCanvas || x < 0 || y < 0 || x >= gCanvas->w || y >= gCanvas->h) return 0;
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(gCanvas->pixels) +
+                                                  y * gCanvas->pitch);
+    return row[x] & 0xFFFFFF;
+}
+
+bool HeadlessSaveBMP(const std::string& path) {
+    return gCanvas && SDL_SaveBMP(gCanvas, path.c_str()) == 0;
+}
+
+const std::vector<std::pair<std::string, int>>& HeadlessPlays() { return gCounters.plays; }
+int HeadlessPlaysOf(const std::string& file) {
+    for (auto& p : gCounters.plays)
+        if (p.first == file) return p.second;
+    return 0;
+}
+int HeadlessUrls() { return gCounters.urls; }
+std::string HeadlessLastUrl() { return gCounters.lasturl; }
+
+DrawSettings HeadlessDrawSettings() {
+    return {gDraw.r, gDraw.g, gDraw.b, gDraw.alpha, gDraw.angle, gDraw.sx, gDraw.sy};
+}

@@ -1,0 +1,47 @@
+// Control of the headless backends for the replay runner and the tests: scripted input, the
+// per-flip hook, the virtual clock, the offscreen canvas and what was played and opened.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Thrown by ExitProgram and Fatal under a headless backend, so that a runner or a test that
+// drives the whole program gets control back with the status.
+struct ProgramExit {
+    int status;          // 0 for ExitProgram, 1 for Fatal
+    std::string message; // what Fatal said
+};
+
+void HeadlessSetFlipHook(std::function<void()> hook); // runs after every flip
+uint64_t HeadlessFlips();
+int64_t HeadlessMillis();
+void HeadlessDataFolderFirst(const std::string& folder); // searched before the usual ones
+
+// Scripted input, delivered as the window's events would be.
+void HeadlessMove(int x, int y);
+void HeadlessDown();
+void HeadlessUp();
+void HeadlessKey(int key);
+void HeadlessFocus(); // a focus change, lost or regained: both clear every press and state
+
+// The offscreen canvas (HeadlessSoft only).
+uint32_t HeadlessPixel(int x, int y); // 0xRRGGBB
+bool HeadlessSaveBMP(const std::string& path);
+
+// Sound plays by file name, in load order, and web pages opened, since the last reset.
+const std::vector<std::pair<std::string, int>>& HeadlessPlays();
+int HeadlessPlaysOf(const std::string& file);
+int HeadlessUrls();
+std::string HeadlessLastUrl();
+
+// Read-only view of the draw state, for tests that check what a step leaves behind.
+struct DrawSettings {
+    int r, g, b;
+    float alpha, angle, sx, sy;
+};
+DrawSettings HeadlessDrawSettings();

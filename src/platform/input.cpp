@@ -1,0 +1,80 @@
+// Key and mouse state as the game queries it: press counts that a query collects, a held state
+// that forgetting clears until the next press, and the pointer in canvas pixels.
+#include "platform/pinternal.h"
+
+#include <algorithm>
+
+InputState gInput;
+void (*gPumpEvents)() = nullptr;
+
+namespace {
+void pump() {
+    if (gPumpEvents) gPumpEvents();
+}
+bool validkey(int k) { return k >= 0 && k < 512; }
+bool validbutton(int b) { return b >= 0 && b < 8; }
+} // namespace
+
+void InputKeyDown(int key) {
+    if (validkey(key)) gInput.keyhits[key]++;
+}
+void InputMouseDown(int button) {
+    if (!validbutton(button)) return;
+    gInput.mousehits[button]++;
+    gInput.mouseheld[button] = 1;
+}
+void InputMouseUp(int button) {
+    if (validbutton(button)) gInput.mouseheld[button] = 0;
+}
+void InputPointer(int x, int y) {
+    // The game's grid arithmetic assumes a pointer inside the canvas.
+    gInput.px = std::clamp(x, 0, 839);
+    gInput.py = std::clamp(y, 0, 479);
+}
+void InputFocusChanged() {
+    std::fill(std::begin(gInput.keyhits), std::end(gInput.keyhits), 0);
+    std::fill(std::begin(gInput.mousehits), std::end(gInput.mousehits), 0);
+    std::fill(std::begin(gInput.mouseheld), std::end(gInput.mouseheld), 0);
+}
+
+int KeyPressed(int key) {
+    pump();
+    if (!validkey(key)) return 0;
+    int n = gInput.keyhits[key];
+    gInput.keyhits[key] = 0;
+    return n;
+}
+
+int MouseClicked(int button) {
+    pump();
+    if (!validbutton(button)) return 0;
+    int n = gInput.mousehits[button];
+    gInput.mousehits[button] = 0;
+    return n;
+}
+
+int MouseHeld(int button) {
+    pump();
+    return validbutton(button) ? gInput.mouseheld[button] : 0;
+}
+
+int PointerX() {
+    pump();
+    return gInput.px;
+}
+
+int PointerY() {
+    pump();
+    return gInput.py;
+}
+
+void ForgetMouseClicks() {
+    pump();
+    std::fill(std::begin(gInput.mousehits), std::end(gInput.mousehits), 0);
+    std::fill(std::begin(gInput.mouseheld), std::end(gInput.mouseheld), 0);
+}
+
+void ForgetKeys() {
+    pump();
+    std::fill(std::begin(gInput.keyhits), std::end(gInput.keyhits), 0);
+}

@@ -1,0 +1,114 @@
+// What the platform's own files share: the loaded records behind Image and Sound, the drawing
+// state, the input state and the hooks by which a backend plugs into them. Game code never
+// includes this header; only src/platform, tools/ and tests do.
+#pragma once
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---- Loaded records ----
+
+struct Image {
+    std::string name;            // catalogue file name, for messages
+    int w = 0, h = 0;            // size of one frame, pixels
+    int frames = 1;              // number of frames
+    std::vector<int> fx, fy;     // each frame's top-left corner in the sheet, pixels
+    SDL_Surface* sheet = nullptr; // ARGB8888 pixels, transparent where the file is pure black
+    SDL_Texture* tex = nullptr;  // made from sheet on first draw, for the current renderer
+    int words = 0;               // 64-bit words per mask row: (w + 63) / 64
+    // One bit per pixel, 1 where opaque: frame f, row r, word k holds pixels 64k..64k+63 of
+    // that row, lowest bit leftmost.
+    std::vector<std::vector<uint64_t>> mask;
+    bool opaque(int f, int px, int py) const {
+        return (mask[f][py * words + (px >> 6)] >> (px & 63)) & 1;
+    }
+};
+
+struct Sound {
+    std::string name;          // catalogue file name; the headless backend counts plays by it
+    Mix_Chunk* chunk = nullptr; // null when there is no audio device
+};
+
+// ---- Drawing state, global as the game expects ----
+
+struct DrawState {
+    int r = 255, g = 255, b = 255; // colour that multiplies later drawing
+    float alpha = 1;               // 0 to 1 (values outside draw as 0 or 1)
+    float angle = 0;               // degrees, clockwise on screen
+    float sx = 1, sy = 1;          // stretch about the top-left corner
+    int blend = 0;                 // SetBlend mode; 3 is alpha blending
+};
+extern DrawState gDraw;
+
+extern Backend gBackend;
+extern SDL_Window* gWindow;     // the real window, or null
+extern SDL_Renderer* gRenderer; // where drawing goes: the window's, the offscreen canvas's, or null
+extern SDL_Surface* gCanvas;    // the offscreen canvas of HeadlessSoft, else null
+extern std::string gCaption;    // the window caption, kept for the window that opens later
+
+// ---- Input state, fed by the backend's events ----
+
+struct InputState {
+    int keyhits[512] = {};  // presses not yet collected by KeyPressed, by key code
+    int mousehits[8] = {};  // presses not yet collected by MouseClicked, by button
+    int mouseheld[8] = {};  // 1 from a press to its release or to ForgetMouseClicks
+    int px = 0, py = 0;     // pointer, canvas pixels, inside the canvas
+};
+extern InputState gInput;
+
+void InputKeyDown(int key);
+void InputMouseDown(int button);
+void InputMouseUp(int button);
+void InputPointer(int x, int y);
+void InputFocusChanged(); // focus lost or regained: every state and count is cleared
+
+// Handles pending window events before an input query (set by the window backend).
+extern void (*gPumpEvents)();
+
+// ---- Backend hooks ----
+
+void RenderPresent();       // shows the back buffer (render.cpp)
+void RenderReset();         // forgets textures made for a renderer that is going away
+void SoundOpen();           // opens the audio device, or says once that there is none
+void SoundReset();          // forgets play counts (headless)
+void WindowOpen(int w, int h); // the real window with its renderer (window.cpp)
+void WindowPumpEvents();    // window backend's event handling (window.cpp)
+void WindowPause(int ms);   // waits while keeping the window responsive (window.cpp)
+void WindowClose();
+
+// Pacing: the wait after each flip. Frame n (counted from 0) lasts 16 ms, plus 1 ms on 40 of
+// every 60 frames, so that 60 frames take exactly one second.
+int FrameStepMs(uint64_t n);
+
+// The headless clock in milliseconds; moves only by flips and pauses.
+extern int64_t gVirtualMillis;
+
+// Called by Flip after every flip of the headless backends (the replay runner's tick).
+extern std::function<void()> gFlipHook;
+extern uint64_t gFlips; // flips so far in this run
+
+// Counted by the headless backends (and kept by the window backend too, for free).
+struct Counters {
+    std::vector<std::pair<std::string, int>> plays; // sound file name, plays so far, load order
+    int urls = 0;                                   // web pages opened
+    std::string lasturl;
+};
+extern Counters gCounters;
+
+void SetLoadError(const std::string& why);
+
+
+// Data folders searched for asset files, in order. The replay runner may put its own first.
+extern std::vector<std::string> gDataFolders;
+std::string FindDataFile(const char* file, std::string* looked);
+
+// The 8x16 font: for characters 32 to 127, sixteen rows of eight pixels, high bit leftmost.
+extern const uint8_t kFont[96][16];

@@ -1,0 +1,87 @@
+// The game's only door to the machine: window, drawing, input, time, random numbers and sound.
+// Nothing here names SDL, so the game compiles and runs the same behind the real window and
+// behind the headless backend that the replay runner and the tests drive.
+#pragma once
+
+#include <cstdint>
+
+struct Image; // a loaded picture: its frames, their size and their opaque-pixel masks
+struct Sound; // a loaded, non-looping sound
+
+// ---- Start-up and backends ----
+
+enum class Backend {
+    Window,       // a real SDL window with sound
+    HeadlessSoft, // no window: an offscreen 840x480 canvas drawn by SDL's software renderer
+    HeadlessNone, // no window and no drawing at all: the fastest, for long replays
+};
+
+// Chooses the backend; call once before anything else. Data files are looked up in the folder
+// that holds the executable, then in the installed data folder.
+void PlatformInit(Backend backend);
+Backend PlatformBackend();
+
+// Puts every press count, held state, draw setting and clock back to their start values.
+// Used between whole-program runs in one process (tests); the game itself never calls it.
+void PlatformReset();
+
+// Says what went wrong on stderr and ends the program with a non-zero status.
+[[noreturn]] void Fatal(const char* message);
+
+// ---- Window and drawing ----
+
+void SetCaption(const char* caption);
+void OpenScreen(int w, int h, int depth, int hz, int flags);
+void Flip(int sync);
+void Cls();
+void SetBlend(int mode);
+void SetColor(int r, int g, int b);
+void SetAlpha(float a);
+void SetDrawAngle(float degrees);
+void SetDrawScale(float sx, float sy);
+void DrawImageAt(Image* image, float x, float y, int frame);
+void DrawTiled(Image* image, float x, float y, int frame);
+void DrawRect(float x, float y, float w, float h);
+void DrawOval(float x, float y, float w, float h);
+void DrawTextAt(const char* text, float x, float y);
+
+// Both return nullptr when the file is missing or unreadable; LoadError() then says why.
+Image* LoadImageFile(const char* file, int flags);
+Image* LoadImageStrip(const char* file, int cw, int ch, int first, int count, int flags);
+int ImageWidth(const Image* image);
+int ImageHeight(const Image* image);
+int ImageFrames(const Image* image);
+bool ImagesOverlap(const Image* i1, int x1, int y1, int f1, const Image* i2, int x2, int y2,
+                   int f2);
+
+// ---- Input ----
+
+int KeyPressed(int key);
+int MouseClicked(int button);
+int MouseHeld(int button);
+int PointerX();
+int PointerY();
+void ForgetMouseClicks();
+void ForgetKeys();
+
+// ---- Time and program ----
+
+int ClockMillis();
+void Pause(int ms);
+[[noreturn]] void ExitProgram();
+void OpenURL(const char* address);
+
+// ---- Random numbers ----
+
+int RandomInt(int a, int b);
+double RandomReal(double a, double b);
+void SeedRandom(int s);
+int CurrentSeed();
+
+// ---- Sound ----
+
+Sound* LoadSoundFile(const char* file, int flags);
+void Play(Sound* sound);
+
+// Why the last LoadImageFile, LoadImageStrip or LoadSoundFile failed.
+const char* LoadError();

@@ -1,0 +1,163 @@
+// Start-up of the chosen backend, the frame pacing of Flip, pauses, the clock, the program's
+// end and the search for data files.
+#include "platform/pinternal.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#ifndef KORBETH_DATADIR
+#define KORBETH_DATADIR "/usr/share/korbeth-td"
+#endif
+
+DrawState gDraw;
+Backend gBackend = Backend::HeadlessNone;
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Surface* gCanvas = nullptr;
+int64_t gVirtualMillis = 0;
+std::function<void()> gFlipHook;
+uint64_t gFlips = 0;
+Counters gCounters;
+std::vector<std::string> gDataFolders;
+std::string gCaption;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Real-time pacing: when the last frame's slot began, and how many frames have been paced.
+Clock::time_point slot;
+bool slotset = false;
+uint64_t paced = 0;
+
+bool headless() { return gBackend != Backend::Window; }
+
+void sleepuntil(Clock::time_point t) {
+    // Sleep on the fine clock until just before the target, then give up the core in short
+    // turns for the rest: the wait lands within a fraction of a millisecond of the target
+    // without spinning through it.
+    constexpr auto margin = std::chrono::microseconds(300);
+    auto now = Clock::now();
+    if (t - now > margin) std::this_thread::sleep_until(t - margin);
+    while (Clock::now() < t) std::this_thread::yield();
+}
+
+} // namespace
+
+int FrameStepMs(uint64_t n) { return n % 3 == 0 ? 16 : 17; }
+
+void PlatformInit(Backend backend) {
+    gBackend = backend;
+    gDataFolders.clear();
+    if (char* base = SDL_GetBasePath()) {
+        gDataFolders.push_back(base);
+        SDL_free(base);
+    }
+    std::string data = KORBETH_DATADIR;
+    if (!data.empty() && data.back() != '/') data += '/';
+    gDataFolders.push_back(data);
+}
+
+Backend PlatformBackend() { return gBackend; }
+
+void PlatformReset() {
+    gDraw = DrawState{};
+    gInput = InputState{};
+    SeedRandom(0);
+    gVirtualMillis = 0;
+    gFlips = 0;
+    for (auto& p : gCounters.plays) p.second = 0;
+    gCounters.urls = 0;
+    gCounters.lasturl.clear();
+    slotset = false;
+    paced = 0;
+}
+
+std::string FindDataFile(const char* file, std::string* looked) {
+    std::string where;
+    for (const auto& folder : gDataFolders) {
+        std::string path = folder + file;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            std::fclose(f);
+            return path;
+        }
+        where += (where.empty() ? "" : " and ") + folder;
+    }
+    if (looked) *looked = where.empty() ? "no folder" : where;
+    return "";
+}
+
+void Fatal(const char* message) {
+    std::fprintf(stderr, "korbeth-td: %s\n", message);
+    std::fflush(stderr);
+    if (headless()) throw ProgramExit{1, message};
+    WindowClose();
+    std::exit(1);
+}
+
+void SetCaption(const char* caption) {
+    gCaption = caption;
+    if (gWindow) SDL_SetWindowTitle(gWindow, caption);
+}
+
+void OpenScreen(int w, int h, int, int, int) {
+    if (gBackend == Backend::Window) {
+        WindowOpen(w, h);
+        SoundOpen();
+    } else if (gBackend == Backend::HeadlessSoft) {
+        if (!gCanvas) {
+            gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            gRenderer = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+            if (!gRenderer) Fatal((std::string("cannot make the offscreen canvas: ") + SDL_GetError()).c_str());
+        }
+    }
+}
+
+void Flip(int) {
+    RenderPresent();
+    gFlips++;
+    if (headless()) {
+        gVirtualMillis += FrameStepMs(paced++);
+        if (gFlipHook) gFlipHook();
+        return;
+    }
+    auto now = Clock::now();
+    if (!slotset) slot = now, slotset = true;
+    auto target = slot + std::chrono::milliseconds(FrameStepMs(paced++));
+    if (now >= target) {
+        slot = now; // late: no catch-up, the schedule restarts from now
+    } else {
+        sleepuntil(target);
+        slot = target;
+    }
+}
+
+void Pause(int ms) {
+    if (ms <= 0) return;
+    if (headless()) {
+        gVirtualMillis += ms;
+        return;
+    }
+    WindowPause(ms);
+}
+
+int ClockMillis() {
+    if (headless()) return int(gVirtualMillis);
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+}
+
+void ExitProgram() {
+    if (headless()) throw ProgramExit{0, ""};
+    WindowClose();
+    std::exit(0);
+}
+
+void OpenURL(const char* address) {
+    gCounters.urls++;
+    gCounters.lasturl = address;
+    if (!headless()) SDL_OpenURL(address); // not checked: the title screen goes on either way
+}

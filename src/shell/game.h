@@ -1,0 +1,9 @@
+// The program: start-up, the restart point and the frame loop.
+#pragma once
+
+// Runs the whole program until Escape ends it (through ExitProgram, which does not return).
+[[noreturn]] void gamemain();
+
+// Puts the program back to its first start, keeping the loaded pictures and sounds, so that a
+// test or a runner can play it again in the same process.
+void resetprogram();

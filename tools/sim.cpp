@@ -1,0 +1,219 @@
+// The headless driver: delivers a script's events after their flips, stops at the last tick,
+// and reads the game state out as JSON or as a checksum.
+#include "sim.h"
+
+#include "platform/headless.h"
+#include "shell/game.h"
+#include "shell/state.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+struct StopRun {};
+
+void deliver(const ScriptEvent& e) {
+    switch (e.verb) {
+    case ScriptEvent::Move: HeadlessMove(e.x, e.y); break;
+    case ScriptEvent::Down: HeadlessDown(); break;
+    case ScriptEvent::Up: HeadlessUp(); break;
+    case ScriptEvent::Key: HeadlessKey(e.key); break;
+    case ScriptEvent::Blur:
+    case ScriptEvent::Focus: HeadlessFocus(); break;
+    }
+}
+
+// ---- JSON ----
+
+void put(std::string& s, const char* key) {
+    if (s.back() != '{') s += ',';
+    s += '"';
+    s += key;
+    s += "\":";
+}
+
+void value(std::string& s, double v, int digits) {
+    if (!std::isfinite(v)) {
+        s += "null";
+        return;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    s += buf;
+}
+void value(std::string& s, float v) { value(s, double(v), 9); }
+void value(std::string& s, double v) { value(s, v, 17); }
+void value(std::string& s, int32_t v) { s += std::to_string(v); }
+void value(std::string& s, uint8_t v) { s += std::to_string(int(v)); }
+
+template <class T> void record(std::string& s, const T& e) {
+    s += '{';
+    e.fields([&](const char* name, auto v) {
+        put(s, name);
+        value(s, v);
+    });
+    s += '}';
+}
+
+template <class L> void items(std::string& s, const char* key, const L& list) {
+    put(s, key);
+    s += '[';
+    bool first = true;
+    list.each([&](const auto& e) {
+        if (!first) s += ',';
+        first = false;
+        record(s, e);
+    });
+    s += ']';
+}
+
+template <class T> void tower(std::string& s, const ListEntry& e, const char* kind) {
+    record(s, *static_cast<const T*>(e.p));
+    s.pop_back();
+    s += ",\"kind\":\"";
+    s += kind;
+    s += "\"}";
+}
+
+// ---- Checksum (FNV-1a over the bytes of every value) ----
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    template <class T> void add(const T& v) {
+        unsigned char b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T));
+        for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
+    }
+    template <class T> void entity(const T& e) {
+        e.fields([&](const char*, auto v) { add(v); });
+    }
+};
+
+// Members in one fixed order, shared by the trace and the checksum.
+template <class F> void members(F&& f) {
+    f("money", money), f("lives", lives), f("level", level), f("waveon", waveon);
+    f("endstate", endstate), f("endcount", endcount), f("clicks", clicks);
+    f("wcount", wcount), f("gcount", gcount), f("bcount", bcount), f("ycount", ycount);
+    f("rcount", rcount), f("wtimer", wtimer), f("gtimer", gtimer), f("btimer", btimer);
+    f("ytimer", ytimer), f("rtimer", rtimer), f("seed", seed), f("fadered", fadered);
+    f("fadegreen", fadegreen), f("fadeblue", fadeblue), f("scrolla", scrolla);
+    f("scrollb", scrollb), f("scrollc", scrollc), f("seltype", seltype);
+    f("buildtype", buildtype), f("topsel", topsel), f("btnpush", btnpush);
+    f("btntimer", btntimer), f("eventroll", eventroll);
+}
+
+} // namespace
+
+std::string statejson(uint64_t tick, bool entities) {
+    std::string s = "{";
+    put(s, "tick");
+    s += std::to_string(tick);
+    put(s, "phase");
+    s += phase == Phase::title ? "\"title\"" : phase == Phase::victory ? "\"victory\"" : "\"play\"";
+    members([&](const char* name, auto v) {
+        put(s, name);
+        value(s, v);
+    });
+    const std::pair<const char*, int> lengths[] = {
+        {"tenwlist", tenwlist.size()},   {"tenblist", tenblist.size()},
+        {"tenglist", tenglist.size()},   {"tenrlist", tenrlist.size()},
+        {"tenylist", tenylist.size()},   {"towerlist", towerlist.size()},
+        {"bulletlist", bulletlist.size()}, {"shelllist", shelllist.size()},
+        {"boomlist", boomlist.size()},
+    };
+    for (auto& [name, n] : lengths) {
+        put(s, name);
+        s += std::to_string(n);
+    }
+    put(s, "sounds");
+    s += '{';
+    for (auto& [file, n] : HeadlessPlays()) {
+        if (s.back() != '{') s += ',';
+        s += '"' + file + "\":" + std::to_string(n);
+    }
+    s += '}';
+    put(s, "urls");
+    s += std::to_string(HeadlessUrls());
+    if (entities) {
+        items(s, "tenwlist_items", tenwlist);
+        items(s, "tenblist_items", tenblist);
+        items(s, "tenglist_items", tenglist);
+        items(s, "tenrlist_items", tenrlist);
+        items(s, "tenylist_items", tenylist);
+        put(s, "towerlist_items");
+        s += '[';
+        for (const auto& e : towerlist.raw()) {
+            if (!e.p) continue;
+            if (s.back() != '[') s += ',';
+            if (e.kind == tgun::kind) tower<tgun>(s, e, "tgun");
+            else if (e.kind == tcan::kind) tower<tcan>(s, e, "tcan");
+            else tower<trad>(s, e, "trad");
+        }
+        s += ']';
+        items(s, "bulletlist_items", bulletlist);
+        items(s, "shelllist_items", shelllist);
+        items(s, "boomlist_items", boomlist);
+    }
+    s += '}';
+    return s;
+}
+
+uint64_t statechecksum() {
+    Hash h;
+    members([&](const char*, auto v) { h.add(v); });
+    auto list = [&](const auto& l) {
+        h.add(int32_t(l.size()));
+        l.each([&](const auto& e) { h.entity(e); });
+    };
+    list(tenwlist), list(tenblist), list(tenglist), list(tenrlist), list(tenylist);
+    h.add(int32_t(towerlist.size()));
+    for (const auto& e : towerlist.raw()) {
+        if (!e.p) continue;
+        h.add(e.kind);
+        if (e.kind == tgun::kind) h.entity(*static_cast<const tgun*>(e.p));
+        else if (e.kind == tcan::kind) h.entity(*static_cast<const tcan*>(e.p));
+        else h.entity(*static_cast<const trad*>(e.p));
+    }
+    list(bulletlist), list(shelllist), list(boomlist);
+    return h.h;
+}
+
+SimResult simulate(const std::vector<ScriptEvent>& events, const SimOptions& options) {
+    PlatformInit(options.backend);
+    if (!options.datafolder.empty()) HeadlessDataFolderFirst(options.datafolder);
+    resetprogram();
+    size_t next = 0;
+    auto deliverupto = [&](uint64_t tick) {
+        while (next < events.size() && uint64_t(events[next].tick) <= tick) deliver(events[next++]);
+    };
+    deliverupto(0);
+    HeadlessSetFlipHook([&]() {
+        uint64_t tick = HeadlessFlips();
+        if (options.onflip) options.onflip(tick);
+        if (tick >= options.ticks) throw StopRun{};
+        deliverupto(tick);
+    });
+    SimResult r;
+    try {
+        gamemain();
+    } catch (const StopRun&) {
+        r.ended = "ticks";
+    } catch (const ProgramExit& e) {
+        r.ended = e.status == 0 ? "escape" : "fatal";
+        r.status = e.status;
+        r.message = e.message;
+    }
+    HeadlessSetFlipHook(nullptr);
+    r.ticks = HeadlessFlips();
+    return r;
+}
+
+SimResult simulate(const std::string& script, const SimOptions& options) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    if (!parsescript(script, events, error)) throw std::invalid_argument(error);
+    return simulate(events, options);
+}

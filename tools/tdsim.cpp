@@ -1,0 +1,141 @@
+// tdsim: plays the whole game headless from a replay script, as fast as the machine allows.
+//
+//   tdsim [options] SCRIPT      (SCRIPT "-" reads standard input)
+//     --ticks N          stop after the N-th flip
+//     --trace FILE       one JSON object per flip;  --every K  only every K-th
+//     --entities         trace lines also hold every entity of every list
+//     --render none|soft no drawing (default) or the offscreen canvas
+//     --shot T:FILE      save the frame shown by flip T as a BMP (implies --render soft)
+//     --timedemo         the final object also holds timing figures
+//     --data DIR         look for the pictures and sounds in DIR first
+#include "platform/headless.h"
+#include "sim.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+[[noreturn]] void usage(const std::string& why) {
+    std::fprintf(stderr, "tdsim: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "usage: tdsim [--ticks N] [--trace FILE [--every K]] [--entities]\n"
+                 "             [--render none|soft] [--shot T:FILE]... [--timedemo] [--data DIR] "
+                 "SCRIPT\n");
+    std::exit(2);
+}
+
+uint64_t count(const std::string& opt, const char* s, uint64_t lo) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(s, &end, 10);
+    if (!*s || *end || errno || v < lo || s[0] == '-')
+        usage(opt + " takes a whole number of at least " + std::to_string(lo) + ", not '" + s + "'");
+    return v;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    std::string tracefile, scriptfile;
+    uint64_t every = 1;
+    bool entities = false, timedemo = false, soft = false;
+    std::map<uint64_t, std::vector<std::string>> shots;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        auto arg = [&]() -> const char* {
+            if (i + 1 >= argc) usage(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--ticks") options.ticks = count(a, arg(), 1);
+        else if (a == "--trace") tracefile = arg();
+        else if (a == "--every") every = count(a, arg(), 1);
+        else if (a == "--entities") entities = true;
+        else if (a == "--timedemo") timedemo = true;
+        else if (a == "--data") options.datafolder = arg();
+        else if (a == "--render") {
+            std::string m = arg();
+            if (m == "soft") soft = true;
+            else if (m != "none") usage("--render takes none or soft, not '" + m + "'");
+        } else if (a == "--shot") {
+            std::string v = arg();
+            size_t colon = v.find(':');
+            if (colon == std::string::npos || colon + 1 == v.size())
+                usage("--shot takes TICK:FILE, not '" + v + "'");
+            shots[count("--shot", v.substr(0, colon).c_str(), 1)].push_back(v.substr(colon + 1));
+            soft = true;
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") usage("unknown option " + a);
+        else if (scriptfile.empty()) scriptfile = a;
+        else usage("only one script, not '" + a + "' too");
+    }
+    if (scriptfile.empty()) usage("no script given");
+    options.backend = soft ? Backend::HeadlessSoft : Backend::HeadlessNone;
+
+    std::string text;
+    if (scriptfile == "-") {
+        std::ostringstream ss;
+        ss << std::cin.rdbuf();
+        text = ss.str();
+    } else {
+        std::ifstream in(scriptfile, std::ios::binary);
+        if (!in) usage("cannot read the script " + scriptfile);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    std::vector<ScriptEvent> events;
+    std::string error;
+    if (!parsescript(text, events, error)) {
+        std::fprintf(stderr, "tdsim: %s: %s\n", scriptfile.c_str(), error.c_str());
+        return 2;
+    }
+
+    std::FILE* trace = nullptr;
+    if (!tracefile.empty() && !(trace = std::fopen(tracefile.c_str(), "w")))
+        usage("cannot write the trace " + tracefile);
+
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now(), last = start;
+    double slowest = 0;
+    int shotfailures = 0;
+    options.onflip = [&](uint64_t tick) {
+        if (timedemo) {
+            auto now = Clock::now();
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        }
+        if (trace && tick % every == 0) {
+            std::string line = statejson(tick, entities);
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), trace);
+        }
+        if (auto it = shots.find(tick); it != shots.end())
+            for (auto& file : it->second)
+                if (!HeadlessSaveBMP(file)) {
+                    std::fprintf(stderr, "tdsim: cannot write the shot %s\n", file.c_str());
+                    shotfailures++;
+                }
+    };
+    SimResult r = simulate(events, options);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (trace) std::fclose(trace);
+    if (r.ended == "fatal") return r.status ? r.status : 1;
+
+    std::string out = statejson(r.ticks, false);
+    out.pop_back();
+    out += ",\"ended\":\"" + r.ended + "\"";
+    if (timedemo) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, ",\"seconds\":%.6f,\"flips_per_second\":%.1f,\"slowest_frame_ms\":%.3f",
+                      seconds, seconds > 0 ? double(r.ticks) / seconds : 0.0, slowest);
+        out += buf;
+    }
+    out += "}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return shotfailures ? 1 : 0;
+}
