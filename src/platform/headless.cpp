@@ -41,3 +41,18 @@ std::string HeadlessLastUrl() { return gCounters.lasturl; }
 DrawSettings HeadlessDrawSettings() {
     return {gDraw.r, gDraw.g, gDraw.b, gDraw.alpha, gDraw.angle, gDraw.sx, gDraw.sy};
 }
+
+namespace {
+bool logtexts = false;
+std::vector<DrawnText> texts;
+} // namespace
+
+void HeadlessLogTexts(bool on) {
+    logtexts = on;
+    texts.clear();
+}
+std::vector<DrawnText>& HeadlessTexts() { return texts; }
+
+void LogText(const char* text, float x, float y) {
+    if (logtexts) texts.push_back({text, x, y, gDraw.sx, gDraw.sy, gDraw.r, gDraw.g, gDraw.b});
+}

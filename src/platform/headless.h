@@ -39,6 +39,16 @@ int HeadlessPlaysOf(const std::string& file);
 int HeadlessUrls();
 std::string HeadlessLastUrl();
 
+// Texts drawn since the last clear, with where and how, while logging is on (tests only).
+struct DrawnText {
+    std::string text;
+    float x, y;      // top-left of the first cell
+    float sx, sy;    // draw scale in force
+    int r, g, b;     // colour in force
+};
+void HeadlessLogTexts(bool on);
+std::vector<DrawnText>& HeadlessTexts();
+
 // Read-only view of the draw state, for tests that check what a step leaves behind.
 struct DrawSettings {
     int r, g, b;

@@ -105,6 +105,9 @@ extern Counters gCounters;
 
 void SetLoadError(const std::string& why);
 
+// Records a drawn text for the tests when they ask for it; DrawTextAt calls it first.
+void LogText(const char* text, float x, float y);
+
 
 // Data folders searched for asset files, in order. The replay runner may put its own first.
 extern std::vector<std::string> gDataFolders;

@@ -18,7 +18,7 @@ void DrawImageAt(Image*, float, float, int) {}
 void DrawTiled(Image*, float, float, int) {}
 void DrawRect(float, float, float, float) {}
 void DrawOval(float, float, float, float) {}
-void DrawTextAt(const char*, float, float) {}
+void DrawTextAt(const char* t, float x, float y) { LogText(t, x, y); }
 const uint8_t kFont[96][16] = {};
 Sound* LoadSoundFile(const char* file, int) {
     auto* s = new Sound;
