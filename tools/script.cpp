@@ -35,6 +35,7 @@ bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::s
     size_t pos = 0;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(lineno) + ": " + why;
+        events.clear();
         return false;
     };
     while (pos <= text.size()) {

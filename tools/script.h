@@ -16,5 +16,5 @@ struct ScriptEvent {
 };
 
 // Reads a whole script. On a fault returns false with `error` naming the line and what is
-// wrong with it ("line 3: unknown verb 'jump'").
+// wrong with it ("line 3: unknown verb 'jump'") and no events.
 bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error);
