@@ -77,7 +77,9 @@ extern void (*gPumpEvents)();
 
 void RenderPresent();       // shows the back buffer (render.cpp)
 void RenderReset();         // forgets textures made for a renderer that is going away
+void RenderOpen(int w, int h); // the w by h canvas texture the window's frames are drawn into
 void SoundOpen();           // opens the audio device, or says once that there is none
+void SoundClose();          // closes the audio device, if one is open
 void SoundReset();          // forgets play counts (headless)
 void WindowOpen(int w, int h); // the real window with its renderer (window.cpp)
 void WindowPumpEvents();    // window backend's event handling (window.cpp)
@@ -87,6 +89,9 @@ void WindowClose();
 // Pacing: the wait after each flip. Frame n (counted from 0) lasts 16 ms, plus 1 ms on 40 of
 // every 60 frames, so that 60 frames take exactly one second.
 int FrameStepMs(uint64_t n);
+// Waits in real time for the next frame slot by that schedule (the window backend's Flip, and
+// the pacing bench, which needs no window).
+void PaceFrame();
 
 // The headless clock in milliseconds; moves only by flips and pauses.
 extern int64_t gVirtualMillis;

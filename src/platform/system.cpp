@@ -115,14 +115,7 @@ void OpenScreen(int w, int h, int, int, int) {
     }
 }
 
-void Flip(int) {
-    RenderPresent();
-    gFlips++;
-    if (headless()) {
-        gVirtualMillis += FrameStepMs(paced++);
-        if (gFlipHook) gFlipHook();
-        return;
-    }
+void PaceFrame() {
     auto now = Clock::now();
     if (!slotset) slot = now, slotset = true;
     auto target = slot + std::chrono::milliseconds(FrameStepMs(paced++));
@@ -132,6 +125,17 @@ void Flip(int) {
         sleepuntil(target);
         slot = target;
     }
+}
+
+void Flip(int) {
+    RenderPresent();
+    gFlips++;
+    if (headless()) {
+        gVirtualMillis += FrameStepMs(paced++);
+        if (gFlipHook) gFlipHook();
+        return;
+    }
+    PaceFrame();
 }
 
 void Pause(int ms) {

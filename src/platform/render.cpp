@@ -1,0 +1,229 @@
+// Drawing through SDL's renderer, the same code for the window and for the offscreen canvas:
+// the global draw state, images turned and stretched about their top-left corner, tiles,
+// filled rectangles and ovals, and text in the built-in font.
+#include "platform/pinternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The canvas texture the window's frames go to (the offscreen canvas needs none).
+SDL_Texture* target = nullptr;
+int canvasw = 840, canvash = 480; // pixels
+
+SDL_Texture* fonttex = nullptr; // the 96 glyphs side by side, white where set
+std::vector<Image*> textured;   // images whose tex belongs to the current renderer
+
+// Without a renderer every call only keeps the draw state: replays run thousands of frames
+// a second this way.
+bool drawing() { return gRenderer && gBackend != Backend::HeadlessNone; }
+
+uint8_t alpha8() { return uint8_t(std::lround(std::clamp(gDraw.alpha, 0.0f, 1.0f) * 255)); }
+uint8_t colour8(int c) { return uint8_t(std::clamp(c, 0, 255)); }
+
+SDL_BlendMode blendmode() {
+    switch (gDraw.blend) {
+    case 4:
+        return SDL_BLENDMODE_ADD;
+    case 5:
+        return SDL_BLENDMODE_MOD;
+    default:
+        return SDL_BLENDMODE_BLEND; // black must stay transparent in every other mode
+    }
+}
+
+bool turned() { return gDraw.angle != 0 || gDraw.sx != 1 || gDraw.sy != 1; }
+
+SDL_Texture* texture(Image* im) {
+    if (!im->tex) {
+        im->tex = SDL_CreateTextureFromSurface(gRenderer, im->sheet);
+        if (!im->tex) return nullptr;
+        textured.push_back(im);
+    }
+    return im->tex;
+}
+
+SDL_Texture* font() {
+    if (fonttex) return fonttex;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 96 * 8, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < 16; y++) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int c = 0; c < 96; c++)
+            for (int x = 0; x < 8; x++) row[c * 8 + x] = (kFont[c][y] << x) & 0x80 ? 0xFFFFFFFF : 0;
+    }
+    SDL_UnlockSurface(s);
+    fonttex = SDL_CreateTextureFromSurface(gRenderer, s);
+    SDL_FreeSurface(s);
+    if (fonttex) SDL_SetTextureScaleMode(fonttex, SDL_ScaleModeNearest);
+    return fonttex;
+}
+
+void tint(SDL_Texture* tex) {
+    SDL_SetTextureColorMod(tex, colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b));
+    SDL_SetTextureAlphaMod(tex, alpha8());
+    SDL_SetTextureBlendMode(tex, blendmode());
+}
+
+// Copies src of a texture so that its top-left corner lands on (x, y), stretched by the draw
+// scale and turned clockwise about that corner. A negative scale mirrors about the corner.
+void copy(SDL_Texture* tex, const SDL_Rect& src, float x, float y, float w, float h, bool smooth) {
+    tint(tex);
+    if (!turned()) {
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(gRenderer, tex, &src, &dst);
+        return;
+    }
+    SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    float dw = w * std::fabs(gDraw.sx), dh = h * std::fabs(gDraw.sy);
+    SDL_FPoint corner{gDraw.sx < 0 ? dw : 0, gDraw.sy < 0 ? dh : 0};
+    int flip = (gDraw.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (gDraw.sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_FRect dst{x - corner.x, y - corner.y, dw, dh};
+    SDL_RenderCopyExF(gRenderer, tex, &src, &dst, gDraw.angle, &corner, SDL_RendererFlip(flip));
+}
+
+// Where the point (u, v) of a shape placed at (x, y) lands under the draw angle and scale.
+struct Placer {
+    float x, y, c, s;
+    Placer(float x0, float y0) : x(x0), y(y0) {
+        float rad = gDraw.angle * float(M_PI) / 180.0f;
+        c = std::cos(rad), s = std::sin(rad);
+    }
+    SDL_FPoint at(float u, float v) const {
+        u *= gDraw.sx, v *= gDraw.sy;
+        return {x + u * c - v * s, y + u * s + v * c};
+    }
+};
+
+SDL_Vertex vertex(SDL_FPoint p) {
+    return {p, {colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b), alpha8()}, {0, 0}};
+}
+
+} // namespace
+
+void RenderOpen(int w, int h) {
+    canvasw = w, canvash = h;
+    target = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) Fatal((std::string("cannot make the canvas: ") + SDL_GetError()).c_str());
+    SDL_SetRenderTarget(gRenderer, target);
+    Cls(); // a freshly opened window is black
+}
+
+void RenderPresent() {
+    if (!drawing()) return;
+    if (!target) {
+        SDL_RenderFlush(gRenderer); // the offscreen canvas is read straight from its pixels
+        return;
+    }
+    // The game never clears the screen, so the frame lives on in the canvas texture; the
+    // window's own back buffer is undefined after a present and only ever gets a copy.
+    SDL_SetRenderTarget(gRenderer, nullptr);
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    SDL_RenderCopy(gRenderer, target, nullptr, nullptr);
+    SDL_RenderPresent(gRenderer);
+    SDL_SetRenderTarget(gRenderer, target);
+}
+
+void RenderReset() {
+    for (Image* im : textured) {
+        if (im->tex) SDL_DestroyTexture(im->tex);
+        im->tex = nullptr;
+    }
+    textured.clear();
+    if (fonttex) SDL_DestroyTexture(fonttex);
+    if (target) SDL_DestroyTexture(target);
+    fonttex = target = nullptr;
+}
+
+void Cls() {
+    if (!drawing()) return;
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+}
+
+void SetBlend(int mode) { gDraw.blend = mode; }
+void SetColor(int r, int g, int b) { gDraw.r = r, gDraw.g = g, gDraw.b = b; }
+void SetAlpha(float a) { gDraw.alpha = a; }
+void SetDrawAngle(float degrees) { gDraw.angle = degrees; }
+void SetDrawScale(float sx, float sy) { gDraw.sx = sx, gDraw.sy = sy; }
+
+void DrawImageAt(Image* image, float x, float y, int frame) {
+    if (!drawing() || !image || frame < 0 || frame >= image->frames) return;
+    SDL_Texture* tex = texture(image);
+    if (!tex) return;
+    SDL_Rect src{image->fx[frame], image->fy[frame], image->w, image->h};
+    copy(tex, src, x, y, float(image->w), float(image->h), true);
+}
+
+void DrawTiled(Image* image, float x, float y, int frame) {
+    if (!drawing() || !image || frame < 0 || frame >= image->frames) return;
+    SDL_Texture* tex = texture(image);
+    if (!tex) return;
+    float w = float(image->w), h = float(image->h);
+    tint(tex);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    SDL_Rect src{image->fx[frame], image->fy[frame], image->w, image->h};
+    // The first column and row of tiles that reach into the canvas.
+    float x0 = x - std::ceil(x / w) * w, y0 = y - std::ceil(y / h) * h;
+    for (float ty = y0; ty < float(canvash); ty += h)
+        for (float tx = x0; tx < float(canvasw); tx += w) {
+            SDL_FRect dst{tx, ty, w, h};
+            SDL_RenderCopyF(gRenderer, tex, &src, &dst);
+        }
+}
+
+void DrawRect(float x, float y, float w, float h) {
+    if (!drawing()) return;
+    SDL_SetRenderDrawBlendMode(gRenderer, blendmode());
+    if (!turned()) {
+        SDL_SetRenderDrawColor(gRenderer, colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b),
+                               alpha8());
+        SDL_FRect r{std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h)};
+        SDL_RenderFillRectF(gRenderer, &r);
+        return;
+    }
+    Placer p(x, y);
+    SDL_Vertex v[4] = {vertex(p.at(0, 0)), vertex(p.at(w, 0)), vertex(p.at(w, h)),
+                       vertex(p.at(0, h))};
+    const int tri[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(gRenderer, nullptr, v, 4, tri, 6);
+}
+
+void DrawOval(float x, float y, float w, float h) {
+    if (!drawing()) return;
+    SDL_SetRenderDrawBlendMode(gRenderer, blendmode());
+    // A fan of triangles about the centre, fine enough that its edge looks round at any size.
+    float size = std::fabs(w * gDraw.sx) + std::fabs(h * gDraw.sy);
+    int n = std::clamp(int(size), 16, 256);
+    Placer p(x, y);
+    static std::vector<SDL_Vertex> v;
+    static std::vector<int> tri;
+    v.assign(1, vertex(p.at(w / 2, h / 2)));
+    tri.clear();
+    for (int i = 0; i < n; i++) {
+        float t = 2 * float(M_PI) * float(i) / float(n);
+        v.push_back(vertex(p.at(w / 2 * (1 + std::cos(t)), h / 2 * (1 + std::sin(t)))));
+        tri.insert(tri.end(), {0, 1 + i, 1 + (i + 1) % n});
+    }
+    SDL_RenderGeometry(gRenderer, nullptr, v.data(), int(v.size()), tri.data(), int(tri.size()));
+}
+
+void DrawTextAt(const char* text, float x, float y) {
+    LogText(text, x, y);
+    if (!drawing() || !text) return;
+    SDL_Texture* tex = font();
+    if (!tex) return;
+    Placer p(x, y);
+    int cell = 0; // cells drawn so far: characters outside the font take none
+    for (const char* t = text; *t; t++) {
+        int ch = static_cast<unsigned char>(*t);
+        if (ch < 32 || ch > 127) continue;
+        SDL_FPoint at = p.at(float(cell++ * 8), 0);
+        copy(tex, SDL_Rect{(ch - 32) * 8, 0, 8, 16}, at.x, at.y, 8, 16, false);
+    }
+}

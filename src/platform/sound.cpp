@@ -1,0 +1,104 @@
+// Sounds through SDL_mixer: loading, and plays that overlap instead of cutting each other
+// off. Every play is counted by file name, so the headless runs can tell what was heard; a
+// machine without an audio device plays silently.
+#include "platform/pinternal.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kChannels = 32; // enough for every shot of a busy wave to finish
+
+bool device = false;       // the audio device is open
+Uint64 started[kChannels]; // when each channel's current play began, in plays
+Uint64 playsmade = 0;      // plays started on the device so far
+
+// The channel whose play began first: SDL_mixer never takes a busy channel by itself.
+int oldest() {
+    int best = 0;
+    for (int c = 1; c < kChannels; c++)
+        if (started[c] < started[best]) best = c;
+    return best;
+}
+
+void count(const std::string& name) {
+    for (auto& p : gCounters.plays)
+        if (p.first == name) {
+            p.second++;
+            return;
+        }
+}
+
+} // namespace
+
+void SoundOpen() {
+    if (device || gBackend != Backend::Window) return;
+    const char* why = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        why = SDL_GetError();
+    else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        why = Mix_GetError();
+    if (why) {
+        std::fprintf(stderr, "korbeth-td: no sound: %s\n", why);
+        return;
+    }
+    // Opening the device resets the channel count to 8, so it is raised only now.
+    Mix_AllocateChannels(kChannels);
+    device = true;
+}
+
+void SoundClose() {
+    if (!device) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    device = false;
+}
+
+void SoundReset() {}
+
+Sound* LoadSoundFile(const char* file, int) {
+    std::string looked;
+    std::string path = FindDataFile(file, &looked);
+    if (path.empty()) {
+        SetLoadError(std::string("cannot find \"") + file + "\" (looked in " + looked + ")");
+        return nullptr;
+    }
+    auto* sound = new Sound;
+    sound->name = file;
+    if (device) {
+        sound->chunk = Mix_LoadWAV(path.c_str());
+        if (!sound->chunk) {
+            SetLoadError("cannot read \"" + path + "\": " + Mix_GetError());
+            delete sound;
+            return nullptr;
+        }
+    } else {
+        // Nothing will be played, but a broken file is still reported as the window would.
+        SDL_AudioSpec spec;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+            SetLoadError("cannot read \"" + path + "\": " + SDL_GetError());
+            delete sound;
+            return nullptr;
+        }
+        SDL_FreeWAV(buf);
+    }
+    bool known = false;
+    for (auto& p : gCounters.plays) known = known || p.first == file;
+    if (!known) gCounters.plays.push_back({file, 0});
+    return sound;
+}
+
+void Play(Sound* sound) {
+    if (!sound) return;
+    count(sound->name);
+    if (!device || !sound->chunk) return;
+    int c = Mix_PlayChannel(-1, sound->chunk, 0);
+    if (c < 0) {
+        c = oldest();
+        Mix_HaltChannel(c);
+        c = Mix_PlayChannel(c, sound->chunk, 0);
+    }
+    if (c >= 0 && c < kChannels) started[c] = ++playsmade;
+}
