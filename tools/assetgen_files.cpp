@@ -1,0 +1,155 @@
+// File writers of the asset generator: Windows BMP (24 and 32 bit), a minimal PNG (stored
+// deflate blocks, CRC32, Adler32) for the desktop icon, and 16-bit mono WAV.
+#include "assetgen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void le16(Bytes& b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+void le32(Bytes& b, uint32_t v) {
+    le16(b, v & 0xFFFF);
+    le16(b, v >> 16);
+}
+void be32(Bytes& b, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
+}
+
+void save(const std::string& path, const Bytes& b) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(b.data(), 1, b.size(), f) != b.size() || std::fclose(f) != 0) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
+    crc = ~crc;
+    for (size_t i = 0; i < n; i++) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; k++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void chunk(Bytes& out, const char* type, const Bytes& data) {
+    be32(out, uint32_t(data.size()));
+    Bytes body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    be32(out, crc32(body.data(), body.size()));
+}
+
+} // namespace
+
+void writebmp24(const std::string& path, const Canvas& c) {
+    int stride = (c.w * 3 + 3) & ~3; // rows are padded to whole 32-bit words
+    Bytes b;
+    b.push_back('B'), b.push_back('M');
+    le32(b, 54 + stride * c.h);
+    le32(b, 0);
+    le32(b, 54);
+    le32(b, 40); // BITMAPINFOHEADER
+    le32(b, c.w);
+    le32(b, c.h); // positive: bottom row first
+    le16(b, 1);
+    le16(b, 24);
+    le32(b, 0); // BI_RGB
+    le32(b, stride * c.h);
+    le32(b, 2835), le32(b, 2835); // 72 dpi
+    le32(b, 0), le32(b, 0);
+    for (int y = c.h - 1; y >= 0; y--) {
+        for (int x = 0; x < c.w; x++) {
+            Rgb p = c.get(x, y);
+            b.push_back(p.b), b.push_back(p.g), b.push_back(p.r);
+        }
+        for (int k = c.w * 3; k < stride; k++) b.push_back(0);
+    }
+    save(path, b);
+}
+
+void writebmp32(const std::string& path, const Canvas& c) {
+    const uint32_t header = 14 + 108; // file header + BITMAPV4HEADER, which carries the masks
+    Bytes b;
+    b.push_back('B'), b.push_back('M');
+    le32(b, header + 4 * c.w * c.h);
+    le32(b, 0);
+    le32(b, header);
+    le32(b, 108);
+    le32(b, c.w);
+    le32(b, c.h);
+    le16(b, 1);
+    le16(b, 32);
+    le32(b, 3); // BI_BITFIELDS
+    le32(b, 4 * c.w * c.h);
+    le32(b, 2835), le32(b, 2835);
+    le32(b, 0), le32(b, 0);
+    le32(b, 0x00FF0000), le32(b, 0x0000FF00), le32(b, 0x000000FF), le32(b, 0xFF000000);
+    le32(b, 0x73524742);                     // 'sRGB'
+    for (int k = 0; k < 12; k++) le32(b, 0); // endpoints and gamma, unused for sRGB
+    for (int y = c.h - 1; y >= 0; y--)
+        for (int x = 0; x < c.w; x++) {
+            Rgb p = c.get(x, y);
+            b.push_back(p.b), b.push_back(p.g), b.push_back(p.r);
+            b.push_back(c.filled(x, y) ? 255 : 0);
+        }
+    save(path, b);
+}
+
+void writepng(const std::string& path, const Canvas& c) {
+    Bytes raw; // filter byte 0 then RGBA for every row
+    for (int y = 0; y < c.h; y++) {
+        raw.push_back(0);
+        for (int x = 0; x < c.w; x++) {
+            Rgb p = c.get(x, y);
+            raw.push_back(p.r), raw.push_back(p.g), raw.push_back(p.b);
+            raw.push_back(c.filled(x, y) ? 255 : 0);
+        }
+    }
+    Bytes z{0x78, 0x01}; // zlib header: deflate, 32K window, no dictionary
+    for (size_t at = 0, n; at < raw.size(); at += n) {
+        n = std::min<size_t>(65535, raw.size() - at);
+        z.push_back(at + n == raw.size() ? 1 : 0); // stored block, final flag on the last
+        le16(z, uint32_t(n));
+        le16(z, uint32_t(~n & 0xFFFF));
+        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+    }
+    uint32_t a = 1, s = 0;
+    for (uint8_t v : raw) a = (a + v) % 65521, s = (s + a) % 65521;
+    be32(z, (s << 16) | a);
+
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    be32(ihdr, c.w);
+    be32(ihdr, c.h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, deflate, adaptive, no interlace
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", {});
+    save(path, png);
+}
+
+void writewav(const std::string& path, const std::vector<int16_t>& samples) {
+    uint32_t data = uint32_t(samples.size() * 2);
+    Bytes b{'R', 'I', 'F', 'F'};
+    le32(b, 36 + data);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    le32(b, 16);
+    le16(b, 1); // PCM
+    le16(b, 1); // mono
+    le32(b, kRate);
+    le32(b, kRate * 2);
+    le16(b, 2);
+    le16(b, 16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    le32(b, data);
+    for (int16_t v : samples) le16(b, uint16_t(v));
+    save(path, b);
+}

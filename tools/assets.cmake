@@ -1,0 +1,44 @@
+# Our own pictures and sounds: the generator draws and synthesises every catalogue file at build
+# time, beside the executables, so a plain build always yields a game that runs.
+add_executable(assetgen
+  tools/assetgen.cpp tools/assetgen_files.cpp tools/assetgen_paint.cpp
+  tools/assetgen_scenery.cpp tools/assetgen_sprites.cpp tools/assetgen_effects.cpp
+  tools/assetgen_sounds.cpp)
+
+set(KORBETH_ASSETS
+  "White Enemy.bmp" "Green Enemy.bmp" "Red Enemy.bmp" "Yellow Enemy.bmp" "Blue Enemy.bmp"
+  "Water.bmp" "Water1.bmp" "Town.bmp"
+  "Gun tower 1.bmp" "Gun tower 2.bmp" "Gun tower 3.bmp"
+  "Cannon tower 1.bmp" "Cannon tower 2.bmp" "Cannon tower 3.bmp"
+  "Radar tower 1.bmp" "Radar tower 2.bmp" "Radar tower 3.bmp"
+  "Bomb.bmp" "Bullet.bmp" "explode.bmp" "Road map.bmp"
+  "bomb4.wav" "gun shot2.wav" "Sonar.wav"
+  "korbeth-td-icon.bmp")
+set(KORBETH_ASSET_FILES ${KORBETH_ASSETS})
+list(TRANSFORM KORBETH_ASSET_FILES PREPEND ${KORBETH_BIN}/)
+set(KORBETH_DESKTOP_ICON ${KORBETH_BIN}/korbeth-td.png)
+
+add_custom_command(
+  OUTPUT ${KORBETH_ASSET_FILES} ${KORBETH_DESKTOP_ICON}
+  COMMAND assetgen ${KORBETH_BIN}
+  DEPENDS assetgen
+  COMMENT "Drawing the game's pictures and synthesising its sounds"
+  VERBATIM)
+add_custom_target(assets ALL DEPENDS ${KORBETH_ASSET_FILES} ${KORBETH_DESKTOP_ICON})
+
+# Everything that runs the game needs the files beside it. The test target is made later (in
+# tests/), so its links are added once the whole top directory has been read.
+add_dependencies(korbeth-td assets)
+add_dependencies(tdsim assets)
+function(korbeth_link_assets_to_tests)
+  if(TARGET korbeth-tests)
+    add_dependencies(korbeth-tests assets)
+    target_compile_definitions(korbeth-tests PRIVATE
+      KORBETH_ASSETGEN="$<TARGET_FILE:assetgen>")
+  endif()
+endfunction()
+cmake_language(DEFER CALL korbeth_link_assets_to_tests)
+
+install(FILES ${KORBETH_ASSET_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/korbeth-td)
+install(FILES ${KORBETH_DESKTOP_ICON}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
