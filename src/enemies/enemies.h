@@ -23,7 +23,7 @@ struct tenb {
 };
 
 // The road-bound kinds share their fields' names and order; their types differ by kind.
-#define ROAD_ENEMY_FIELDS                                                                       \
+#define ROAD_ENEMY_FIELDS                                                                          \
     template <class V> void fields(V&& v) const {                                                  \
         v("x", x), v("y", y), v("hp", hp), v("checkpoint", checkpoint), v("travel", travel),       \
             v("checktrav", checktrav);                                                             \
