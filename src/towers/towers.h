@@ -71,6 +71,13 @@ struct trad {
     }
 };
 
+// Each builds a level-1 tower at a cell corner, selects it and appends it to towerlist.
 void creategun(int32_t x, int32_t y);
 void createcannon(int32_t x, int32_t y);
 void createradar(int32_t x, int32_t y);
+
+struct Image;
+// The picture of a tower of kind 1 gun, 2 cannon or 3 radar at level 1 to 3.
+Image* towerimage(int kind, int level);
+// Every update ends here: the tower's stamp becomes the highest handed out, if it is higher.
+void raisetopsel(int32_t stamp);

@@ -1,0 +1,133 @@
+// The side panel right of the map: build buttons with their prices, money, lives and level,
+// and the placement of a tower on the 30-pixel grid off the road.
+#include "towers/sidepanel.h"
+
+#include "platform/platform.h"
+#include "shell/state.h"
+#include "towers/figures.h"
+#include "towers/panel.h"
+#include "towers/towers.h"
+
+#include <string>
+
+namespace {
+
+// Where nothing may be built, tested on the pointer itself (not its cell), bounds exclusive.
+// The last right-hand stretch reaches below the window, where the enemies enter.
+struct zone {
+    int x0, x1; // pointer x strictly between, pixels
+    int y0, y1; // pointer y strictly between, pixels
+};
+const zone kRoad[] = {
+    // the seven stretches across
+    {29, 631, 59, 91},
+    {29, 631, 119, 151},
+    {29, 631, 179, 211},
+    {29, 631, 239, 271},
+    {29, 631, 299, 331},
+    {29, 631, 359, 391},
+    {29, 631, 419, 451},
+    // up the left side
+    {29, 61, 0, 91},
+    {29, 61, 119, 211},
+    {29, 61, 239, 331},
+    {29, 61, 359, 451},
+    // up the right side
+    {599, 631, 59, 151},
+    {599, 631, 179, 271},
+    {599, 631, 299, 391},
+    {599, 631, 419, 511},
+};
+
+bool onroad(int px, int py) {
+    for (const zone& z : kRoad)
+        if (z.x0 < px && px < z.x1 && z.y0 < py && py < z.y1) return true;
+    return false;
+}
+
+// The build buttons: kind, pointer x strictly between, where its picture and texts go. The
+// radar's press area starts at 750 although its picture is drawn at 760.
+struct button {
+    int kind;   // 1 gun, 2 cannon, 3 radar
+    int x0, x1; // pointer x strictly between, pixels (y strictly between 70 and 100)
+    int drawx;  // left of its picture and texts, pixels
+    const char* name;
+    const char* price;
+};
+const button kButtons[] = {
+    {1, 670, 700, 670, "Gun", "$100"},
+    {2, 710, 740, 710, "Cannon", "$150"},
+    {3, 750, 780, 760, "Radar", "$175"},
+};
+
+void (*const kCreate[4])(int32_t, int32_t) = {nullptr, creategun, createcannon, createradar};
+
+void text(const std::string& s, float x, float y) { DrawTextAt(s.c_str(), x, y); }
+
+} // namespace
+
+void placetower() {
+    int kind = buildtype;
+    if (kind >= 1 && kind <= 3) {
+        int px = PointerX(), py = PointerY();
+        int cx = px / 30 * 30, cy = py / 30 * 30;
+        int32_t price = kindfigures(kind).price;
+        if (MouseClicked(1)) {
+            // A click on the side panel or on the road ends the build mode.
+            if (px >= 660 || onroad(px, py)) {
+                buildtype = 0;
+            } else {
+                // The money was checked when the mode began; the mode ends once it cannot pay
+                // for another. Nothing stops two towers sharing a cell.
+                kCreate[kind](cx, cy);
+                money = money - price;
+                if (money < price) buildtype = 0;
+            }
+        }
+        // The ghost shows in the frame of a click even when that click ended the mode.
+        int32_t r = figures(kind, 1).rng;
+        DrawImageAt(towerimage(kind, 1), cx, cy, 0);
+        SetAlpha(0.5f);
+        DrawOval(cx - (r - 15), cy - (r - 15), 2 * r, 2 * r);
+        SetAlpha(1.0f);
+    }
+
+    // A press on a build button always closes the tower panel; one the money cannot pay for
+    // also ends any build mode in force.
+    if (MouseHeld(1) && 70 < PointerY() && PointerY() < 100) {
+        int px = PointerX();
+        for (const button& b : kButtons) {
+            if (b.x0 < px && px < b.x1) {
+                buildtype = money >= kindfigures(b.kind).price ? b.kind : 0;
+                seltype = 0;
+            }
+        }
+    }
+}
+
+void sidepanel() {
+    placetower(); // its ghost goes under the panel
+
+    SetColor(228, 199, 27);
+    DrawRect(660, 0, 180, 480);
+    SetColor(255, 255, 255);
+    SetDrawScale(3, 3);
+    text("Towers", 660, 10);
+    SetDrawScale(1.1f, 1.1f);
+    text("Regular Towers", 660, 50);
+    text("Money " + std::to_string(money), 660, 450);
+    text("Lives " + std::to_string(lives), 750, 450);
+    text("Level" + std::to_string(level), 660, 465);
+    SetDrawScale(1, 1);
+    for (const button& b : kButtons) DrawImageAt(towerimage(b.kind, 1), b.drawx, 70, 0);
+    SetDrawScale(0.9f, 0.9f);
+    for (const button& b : kButtons) {
+        text(b.name, b.drawx, 100);
+        text(b.price, b.drawx, 110);
+    }
+    SetDrawScale(1, 1);
+    towerpanel();
+
+    // Every press is seen in one frame only.
+    ForgetMouseClicks();
+}
