@@ -79,7 +79,7 @@ Canvas makered() {
     // A spiky star with one glaring eye.
     Canvas c(30, 30);
     const Ramp body = ramp({214, 48, 40});
-    part(c, star(15, 15, 8, 14, 8, 0), body, 5);
+    part(c, star(15, 15, 8, 14.5, 9.5, 0), body, 5);
     part(c, disc(15, 15, 4.5), ramp({246, 226, 120}), 2, 0.3);
     flat(c, box(14, 13, 16, 17), Rgb{60, 16, 12});
     return c;
@@ -119,7 +119,7 @@ Canvas makeblue() {
     part(c, polygon({{15, 20}, {6, 29}, {15, 25}, {24, 29}}), fin, 1); // tail
     part(c, polygon({{8, 12}, {1, 20}, {8, 17}}), fin, 1);             // left fin
     part(c, polygon({{22, 12}, {29, 20}, {22, 17}}), fin, 1);          // right fin
-    part(c, ellipse(15, 12.5, 8, 11.5), scales, 6);
+    part(c, ellipse(15, 13, 9.5, 12), scales, 6);
     flat(c, ellipse(15, 15, 2.5, 6), Rgb{176, 214, 250}); // pale belly stripe
     eyes(c, 7, 3.5, 2.0);
     return c;

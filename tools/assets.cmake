@@ -39,6 +39,5 @@ function(korbeth_link_assets_to_tests)
 endfunction()
 cmake_language(DEFER CALL korbeth_link_assets_to_tests)
 
+# The desktop icon is installed with the menu entry, by the top-level list.
 install(FILES ${KORBETH_ASSET_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/korbeth-td)
-install(FILES ${KORBETH_DESKTOP_ICON}
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
