@@ -111,6 +111,7 @@ void OpenScreen(int w, int h, int, int, int) {
             gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
             gRenderer = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
             if (!gRenderer) Fatal((std::string("cannot make the offscreen canvas: ") + SDL_GetError()).c_str());
+            Cls(); // opaque black, as a fresh window is: shots of the first frames stay readable
         }
     }
 }
