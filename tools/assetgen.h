@@ -99,6 +99,7 @@ Canvas makeyellow();
 Canvas makeblue();
 Canvas makegun(int level);
 Canvas makecannon(int level);
+void cannonhead(Canvas& c, int level); // the turret and barrels alone, for the icon
 Canvas makeradar(int level);
 Canvas makebullet();
 Canvas makebomb();

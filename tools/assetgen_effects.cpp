@@ -96,18 +96,23 @@ Canvas makeexplode() {
 }
 
 Canvas makeicon() {
-    // The top cannon tower, doubled, on a round patch of water.
-    Canvas c(64, 64), water = makewater(), tower = makecannon(3);
+    // The top cannon's turret, doubled, on a rounded tile of water.
+    Canvas c(64, 64), water = makewater(), head(30, 30);
+    cannonhead(head, 3);
+    auto tile = [](double x, double y, double r) {
+        double dx = std::max(std::abs(x - 32) - (32 - r), 0.0);
+        double dy = std::max(std::abs(y - 32) - (32 - r), 0.0);
+        return dx * dx + dy * dy < r * r;
+    };
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++) {
-            double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32);
-            if (d < 31)
-                c.put(x, y, water.get(x, y));
-            else if (d < 32)
-                c.put(x, y, Rgb{20, 40, 80});
+            double px = x + 0.5, py = y + 0.5;
+            if (!tile(px, py, 10)) continue;
+            bool rim = x == 0 || y == 0 || x == 63 || y == 63 || !tile(px, py, 9);
+            c.put(x, y, rim ? Rgb{16, 36, 72} : water.get(x, y));
         }
     for (int y = 0; y < 60; y++)
         for (int x = 0; x < 60; x++)
-            if (tower.filled(x / 2, y / 2)) c.put(x + 2, y + 2, tower.get(x / 2, y / 2));
+            if (head.filled(x / 2, y / 2)) c.put(x + 2, y, head.get(x / 2, y / 2));
     return c;
 }

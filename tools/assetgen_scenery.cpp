@@ -11,7 +11,7 @@ namespace {
 
 // Periodic in both directions: noise lattices divide the tile, so no seam shows when tiled.
 Canvas water(int w, int h, int seed, double stretch) {
-    const Rgb deep{16, 52, 104}, mid{24, 74, 136}, light{40, 104, 168}, foam{112, 176, 220},
+    const Rgb deep{20, 60, 114}, mid{26, 78, 140}, light{38, 98, 162}, foam{104, 168, 216},
         spark{186, 226, 244};
     Canvas c(w, h);
     for (int y = 0; y < h; y++)
@@ -28,7 +28,7 @@ Canvas water(int w, int h, int seed, double stretch) {
                 col = foam;
             else if (ridge > 0.86)
                 col = mix(col, foam, 0.45);
-            if (ridge > 0.975 && hashunit(x, y, seed + 4) < 0.35) col = spark;
+            if (ridge > 0.98 && hashunit(x, y, seed + 4) < 0.35) col = spark;
             c.put(x, y, col);
         }
     return c;
@@ -67,17 +67,21 @@ int fromedge(int x, int y) {
 }
 
 Rgb cobble(int x, int y) {
-    // Running-bond setts, 6 by 5 pixels, every other row shifted by half a sett.
-    const int sw = 6, sh = 5;
-    int row = y / sh, shift = (row & 1) * (sw / 2);
+    // Running-bond setts, 7 by 5 pixels plus joints, every other row shifted by half a sett. The
+    // rows repeat every 30 pixels, lined up with the road's grid so that every run and connector
+    // shows four whole rows between its kerbs.
+    const int sw = 8, sh = 6;
+    int row = (y + 2) / sh, shift = (row & 1) * (sw / 2);
     int col = (x + shift) / sw;
-    int u = (x + shift) % sw, v = y % sh;
+    int u = (x + shift) % sw, v = (y + 2) % sh;
     double tint = hashunit(col, row, 71);
     Rgb stone = mix(Rgb{150, 128, 98}, Rgb{178, 160, 128}, tint);
     if (hashunit(col, row, 72) < 0.12) stone = Rgb{134, 118, 96}; // an odd darker sett
-    if (u == sw - 1 || v == sh - 1) return Rgb{92, 76, 58};       // joint
-    if (u == 0 || v == 0) return shade(stone, 1.12, 6);           // lit edge
-    if (u == sw - 2 || v == sh - 2) return shade(stone, 0.86);    // shaded edge
+    // Broad patches of wear and dirt, so the long runs do not look printed.
+    stone = shade(stone, 0.88 + 0.18 * valuenoise(x, y, 20, 42, 24, 73));
+    if (u == sw - 1 || v == sh - 1) return Rgb{92, 76, 58};    // joint
+    if (u == 0 || v == 0) return shade(stone, 1.12, 6);        // lit edge
+    if (u == sw - 2 || v == sh - 2) return shade(stone, 0.86); // shaded edge
     return stone;
 }
 

@@ -142,10 +142,8 @@ Canvas makegun(int level) {
     return c;
 }
 
-Canvas makecannon(int level) {
-    // A squat iron turret with a bronze barrel; twin barrels and gold bands at the top level.
-    Canvas c(30, 30);
-    plinth(c, level);
+// A squat iron turret with a bronze barrel; twin barrels and gold bands at the top level.
+void cannonhead(Canvas& c, int level) {
     const Ramp turret = ramp({98, 84, 92}), bronze = ramp({192, 132, 64}),
                band = level == 3 ? ramp({240, 200, 70}) : ramp({110, 110, 120});
     double width = 4 + level;
@@ -158,6 +156,12 @@ Canvas makecannon(int level) {
     }
     part(c, disc(15, 18, 6 + level), turret, 6);
     part(c, disc(15, 18, 2.5), band, 1, 0.5);
+}
+
+Canvas makecannon(int level) {
+    Canvas c(30, 30);
+    plinth(c, level);
+    cannonhead(c, level);
     return c;
 }
 
