@@ -122,6 +122,10 @@ Canvas town() {
         for (int x = 0; x < 106; x++)
             if (t.filled(x, y) && (x < 32 || x >= 58) && (y % 4 == 2 || (x + (y / 4) * 4) % 8 == 0))
                 t.put(x, y, shade(t.get(x, y), 0.78));
+    // A watchtower closes the wall's right end.
+    part(t, box(100, 16, 111, 40), stone, 3);
+    part(t, polygon({{98, 18}, {105.5, 6}, {113, 18}}), slate, 3);
+    part(t, box(104, 25, 107, 30), wallface, 1, -1);
     // The gate: an arch band over the road between two towers with red roofs and banners.
     part(t, box(30, 22, 60, 29), stone, 2);
     flat(t, box(34, 29, 56, 31), Rgb{70, 62, 56}); // the arch's shadow on the road
