@@ -115,11 +115,11 @@ Canvas makeyellow() {
 Canvas makeblue() {
     // A fish swimming upwards across the water.
     Canvas c(30, 30);
-    const Ramp scales = ramp({64, 136, 236}), fin = ramp({40, 92, 196});
-    part(c, polygon({{15, 20}, {6, 29}, {15, 25}, {24, 29}}), fin, 1); // tail
+    const Ramp scales = ramp({84, 162, 244}), fin = ramp({44, 104, 212});
+    part(c, polygon({{15, 17}, {3, 29}, {15, 26}, {27, 29}}), fin, 1); // tail
     part(c, polygon({{8, 12}, {1, 20}, {8, 17}}), fin, 1);             // left fin
     part(c, polygon({{22, 12}, {29, 20}, {22, 17}}), fin, 1);          // right fin
-    part(c, ellipse(15, 13, 9.5, 12), scales, 6);
+    part(c, ellipse(15, 12, 9.5, 11.5), scales, 6);
     flat(c, ellipse(15, 15, 2.5, 6), Rgb{176, 214, 250}); // pale belly stripe
     eyes(c, 7, 3.5, 2.0);
     return c;
