@@ -8,6 +8,7 @@ namespace {
 
 bool closerequested = false; // the close button was pressed; the game never asks
 Uint64 lastpump = 0;         // SDL_GetTicks64 of the last event handling
+uint64_t pressflip[8];       // 1 + the flip count when each button last went down; 0: never
 
 void setwindowicon() {
     std::string path = FindDataFile("korbeth-td-icon.bmp", nullptr);
@@ -38,6 +39,14 @@ int gamebutton(Uint8 b) {
     }
 }
 
+// A release that arrives together with its press (a quick tap) waits for the next frame:
+// the game reads clicks from the held state, which would otherwise never be seen as 1.
+bool waitsforframe(const SDL_Event& e) {
+    if (e.type != SDL_MOUSEBUTTONUP) return false;
+    int b = gamebutton(e.button.button);
+    return b >= 0 && b < 8 && pressflip[b] == gFlips + 1;
+}
+
 // Mouse positions arrive already mapped to canvas pixels by the renderer's logical size; in
 // the letterbox bars they fall outside the canvas, which InputPointer clamps.
 void handle(const SDL_Event& e) {
@@ -52,10 +61,13 @@ void handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
         InputPointer(e.motion.x, e.motion.y);
         break;
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
+        int b = gamebutton(e.button.button);
         InputPointer(e.button.x, e.button.y);
-        InputMouseDown(gamebutton(e.button.button));
+        InputMouseDown(b);
+        if (b < 8) pressflip[b] = gFlips + 1;
         break;
+    }
     case SDL_MOUSEBUTTONUP:
         InputPointer(e.button.x, e.button.y);
         InputMouseUp(gamebutton(e.button.button));
@@ -106,7 +118,11 @@ void WindowPumpEvents() {
     lastpump = now;
     SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (waitsforframe(e)) break; // it and what follows stay queued, in order
+        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        handle(e);
+    }
 }
 
 void WindowPause(int ms) {
