@@ -47,11 +47,24 @@ template <class E> E* parked(EntityList<E>& list, void (*make)(), float x, float
 void white() { createtenw(1); }
 void whitefive() { createtenw(5); }
 
-TEST_F(Enemies, BulletsOverlapTheMiddleOfEveryKind) {
+TEST_F(Enemies, HitTestAgreesWithThePixelTestAtEveryOffset) {
+    // The death checks skip the pixel test for bullets whose box misses the enemy's; that
+    // must never change an answer, at any offset and for every kind.
     const Image* imgs[] = {whiteimg, greenimg, yellowimg, redimg, blueimg};
+    tbullet b;
     for (const Image* img : imgs) {
-        EXPECT_TRUE(ImagesOverlap(img, 100, 100, 0, bulletimg, 112, 112, 0));
-        EXPECT_FALSE(ImagesOverlap(img, 100, 100, 0, bulletimg, 200, 200, 0));
+        Cell c = cellof(img, 100, 200);
+        int hits = 0;
+        for (float dy = -45; dy <= 45; dy += 0.5f)
+            for (float dx = -45; dx <= 45; dx += 0.5f) {
+                b.X = 100 + dx, b.Y = 200 + dy;
+                bool pixel = ImagesOverlap(img, 100, 200, 0, bulletimg, int(b.X), int(b.Y), 0);
+                ASSERT_EQ(bullethits(c, b), pixel) << dx << "," << dy;
+                hits += pixel;
+            }
+        EXPECT_GT(hits, 0);
+        b.X = 112, b.Y = 212; // the middle of the cell, where the tests below put their bullets
+        EXPECT_TRUE(bullethits(c, b));
     }
 }
 
@@ -135,7 +148,7 @@ TEST_F(Enemies, BlueKilledByBulletsIsMovedOnceMoreThenRemovedAndPaidOnce) {
     createtenb();
     tenb* b = last(tenblist);
     b->X = 300, b->Y = 280, b->DX = 0, b->hp = 1; // over water between two runs
-    bulletover(300, 279); // where its first step takes it (Y 279.2)
+    bulletover(300, 279);                         // where its first step takes it (Y 279.2)
     entitypass();
     EXPECT_EQ(b->hp, 0);
     EXPECT_GE(b->slot, 0); // still on the map

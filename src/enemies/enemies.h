@@ -87,6 +87,20 @@ struct Tenr {
 
 #undef ROAD_ENEMY_FIELDS
 
+// An enemy's image placed for its bullet test, with the sizes of its box and a bullet's.
+struct Image;
+struct tbullet;
+struct Cell {
+    const Image* img; // the kind's image, frame 0
+    int x, y;         // top-left, pixels
+    int w, h;         // the image's size, pixels
+    int bw, bh;       // the bullet image's size, pixels
+};
+Cell cellof(const Image* img, int x, int y);
+// The death checks' test: the same answer as ImagesOverlap of the enemy image at (x, y) and
+// the bullet image at the bullet's truncated position, both frame 0.
+bool bullethits(const Cell& c, const tbullet& b);
+
 void createtenb();
 void createtenw(int32_t hp);
 void createteng();
