@@ -100,6 +100,7 @@ class WindowInput : public ::testing::Test {
         ASSERT_NE(gWindow, nullptr);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
+    void TearDown() override { WindowClose(); }
     static void push(SDL_Event e) {
         e.common.timestamp = SDL_GetTicks();
         SDL_PushEvent(&e);

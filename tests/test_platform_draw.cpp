@@ -202,6 +202,22 @@ TEST_F(PlatformDraw, TilesCoverTheWholeCanvasFromAnyOffset) {
     SetColor(0, 0, 0);
     DrawTiled(tile, 0, 0, 0);
     EXPECT_EQ(at(400, 200), kBlack);
+    auto scaled = [](uint32_t p, int r, int g, int b, float a) {
+        return uint32_t((p >> 16 & 255) * r / 255 * a) << 16 |
+               uint32_t((p >> 8 & 255) * g / 255 * a) << 8 | uint32_t((p & 255) * b / 255 * a);
+    };
+    struct Tint {
+        int r, g, b;
+        float a;
+    } tints[] = {{255, 255, 255, 0.5f}, {255, 255, 255, 0.25f}, {255, 0, 255, 0.5f}};
+    for (auto t : tints) {
+        Cls();
+        SetColor(t.r, t.g, t.b);
+        SetAlpha(t.a);
+        DrawTiled(tile, 0, 0, 0);
+        EXPECT_TRUE(near(at(400, 200), scaled(rows[200 % 5][400 % 7], t.r, t.g, t.b, t.a)))
+            << t.r << " " << t.g << " " << t.b << " " << t.a;
+    }
 }
 
 TEST_F(PlatformDraw, PureBlackIsTransparentEvenWhenStretched) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +17,15 @@ int canvasw = 840, canvash = 480; // pixels
 
 SDL_Texture* fonttex = nullptr; // the 96 glyphs side by side, white where set
 std::vector<Image*> textured;   // images whose tex belongs to the current renderer
+
+// Software blits that modulate colour or alpha run pixel by pixel in plain C, and the water's
+// see-through layers do that over the whole canvas every frame. So tiles come from a copy of
+// the frame with the tint baked in, remade only when the tint changes.
+struct Baked {
+    SDL_Texture* tex = nullptr;
+    uint32_t tint = 0; // r, g, b, alpha, 8 bits each, as baked
+};
+std::map<std::pair<Image*, int>, Baked> baked; // by image and frame
 
 // Without a renderer every call only keeps the draw state: replays run thousands of frames
 // a second this way.
@@ -36,10 +47,19 @@ SDL_BlendMode blendmode() {
 
 bool turned() { return gDraw.angle != 0 || gDraw.sx != 1 || gDraw.sy != 1; }
 
+bool fullyopaque(const Image* im) {
+    for (int f = 0; f < im->frames; f++)
+        for (int y = 0; y < im->h; y++)
+            for (int x = 0; x < im->w; x++)
+                if (!im->opaque(f, x, y)) return false;
+    return true;
+}
+
 SDL_Texture* texture(Image* im) {
     if (!im->tex) {
         im->tex = SDL_CreateTextureFromSurface(gRenderer, im->sheet);
         if (!im->tex) return nullptr;
+        im->solid = fullyopaque(im);
         textured.push_back(im);
     }
     return im->tex;
@@ -62,16 +82,50 @@ SDL_Texture* font() {
     return fonttex;
 }
 
-void tint(SDL_Texture* tex) {
+// A picture without transparent pixels drawn at full alpha covers what is below it anyway:
+// copying it unblended spares the software renderer most of its work on the water.
+void tint(SDL_Texture* tex, bool solid) {
+    uint8_t a = alpha8();
+    SDL_BlendMode mode = blendmode();
+    if (solid && a == 255 && mode == SDL_BLENDMODE_BLEND) mode = SDL_BLENDMODE_NONE;
     SDL_SetTextureColorMod(tex, colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b));
-    SDL_SetTextureAlphaMod(tex, alpha8());
-    SDL_SetTextureBlendMode(tex, blendmode());
+    SDL_SetTextureAlphaMod(tex, a);
+    SDL_SetTextureBlendMode(tex, mode);
+}
+
+// A texture of one frame with colour and alpha multiplied into its pixels.
+SDL_Texture* bake(const Image* im, const SDL_Rect& src, uint32_t tint) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    // Pixel channels from the low byte are b, g, r, a; the tint's are r, g, b, a.
+    const int shift[4] = {0, 8, 16, 24}, by[4] = {16, 8, 0, 24};
+    SDL_LockSurface(s);
+    for (int y = 0; y < src.h; y++) {
+        auto* from =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(im->sheet->pixels) +
+                                              (src.y + y) * im->sheet->pitch) +
+            src.x;
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < src.w; x++) {
+            uint32_t out = 0;
+            for (int c = 0; c < 4; c++)
+                out |= ((from[x] >> shift[c] & 255) * (tint >> by[c] & 255) + 127) / 255
+                       << shift[c];
+            to[x] = out;
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(gRenderer, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
 }
 
 // Copies src of a texture so that its top-left corner lands on (x, y), stretched by the draw
 // scale and turned clockwise about that corner. A negative scale mirrors about the corner.
-void copy(SDL_Texture* tex, const SDL_Rect& src, float x, float y, float w, float h, bool smooth) {
-    tint(tex);
+void copy(SDL_Texture* tex, const SDL_Rect& src, float x, float y, float w, float h, bool smooth,
+          bool solid) {
+    tint(tex, solid && !turned()); // turned, the picture's edges must still blend
     if (!turned()) {
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
         SDL_FRect dst{x, y, w, h};
@@ -115,7 +169,7 @@ void RenderOpen(int w, int h) {
 
 void RenderPresent() {
     if (!drawing()) return;
-    if (!target) {
+    if (!gWindow || !target) {
         SDL_RenderFlush(gRenderer); // the offscreen canvas is read straight from its pixels
         return;
     }
@@ -130,6 +184,8 @@ void RenderPresent() {
 }
 
 void RenderReset() {
+    for (auto& [key, b] : baked) SDL_DestroyTexture(b.tex);
+    baked.clear();
     for (Image* im : textured) {
         if (im->tex) SDL_DestroyTexture(im->tex);
         im->tex = nullptr;
@@ -157,7 +213,7 @@ void DrawImageAt(Image* image, float x, float y, int frame) {
     SDL_Texture* tex = texture(image);
     if (!tex) return;
     SDL_Rect src{image->fx[frame], image->fy[frame], image->w, image->h};
-    copy(tex, src, x, y, float(image->w), float(image->h), true);
+    copy(tex, src, x, y, float(image->w), float(image->h), true, image->solid);
 }
 
 void DrawTiled(Image* image, float x, float y, int frame) {
@@ -165,9 +221,23 @@ void DrawTiled(Image* image, float x, float y, int frame) {
     SDL_Texture* tex = texture(image);
     if (!tex) return;
     float w = float(image->w), h = float(image->h);
-    tint(tex);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     SDL_Rect src{image->fx[frame], image->fy[frame], image->w, image->h};
+    uint32_t want = colour8(gDraw.r) | colour8(gDraw.g) << 8 | colour8(gDraw.b) << 16 |
+                    uint32_t(alpha8()) << 24;
+    if (want == 0xFFFFFFFF || blendmode() != SDL_BLENDMODE_BLEND) {
+        tint(tex, image->solid);
+    } else {
+        Baked& b = baked[{image, frame}];
+        if (!b.tex || b.tint != want) {
+            if (b.tex) SDL_DestroyTexture(b.tex);
+            b.tex = bake(image, src, want);
+            b.tint = want;
+        }
+        if (!b.tex) return;
+        tex = b.tex;
+        src = {0, 0, image->w, image->h};
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     // The first column and row of tiles that reach into the canvas.
     float x0 = x - std::ceil(x / w) * w, y0 = y - std::ceil(y / h) * h;
     for (float ty = y0; ty < float(canvash); ty += h)
@@ -224,6 +294,6 @@ void DrawTextAt(const char* text, float x, float y) {
         int ch = static_cast<unsigned char>(*t);
         if (ch < 32 || ch > 127) continue;
         SDL_FPoint at = p.at(float(cell++ * 8), 0);
-        copy(tex, SDL_Rect{(ch - 32) * 8, 0, 8, 16}, at.x, at.y, 8, 16, false);
+        copy(tex, SDL_Rect{(ch - 32) * 8, 0, 8, 16}, at.x, at.y, 8, 16, false, false);
     }
 }
