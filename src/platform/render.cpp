@@ -94,7 +94,7 @@ void tint(SDL_Texture* tex, bool solid) {
 }
 
 // A texture of one frame with colour and alpha multiplied into its pixels.
-SDL_Texture* bake(const Image* im, const SDL_Rect& src, uint32_t tint) {
+SDL_Texture* bake(const Image* im, const SDL_Rect& src, uint32_t rgba) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     // Pixel channels from the low byte are b, g, r, a; the tint's are r, g, b, a.
@@ -109,7 +109,7 @@ SDL_Texture* bake(const Image* im, const SDL_Rect& src, uint32_t tint) {
         for (int x = 0; x < src.w; x++) {
             uint32_t out = 0;
             for (int c = 0; c < 4; c++)
-                out |= ((from[x] >> shift[c] & 255) * (tint >> by[c] & 255) + 127) / 255
+                out |= ((from[x] >> shift[c] & 255) * (rgba >> by[c] & 255) + 127) / 255
                        << shift[c];
             to[x] = out;
         }
