@@ -31,7 +31,7 @@ const KindState kinds[kKinds] = {
 constexpr float kBonus = 1.1f;
 
 bool complete(const LevelRow& row) {
-    if (row.whiteends) return wcount == row.spawn[kWhite].n;
+    if (row.ends == EndRule::white) return wcount == row.spawn[kWhite].n;
     for (int k = 0; k < kKinds; k++)
         if (row.spawn[k].n > 0 && *kinds[k].count != row.spawn[k].n) return false;
     return true;
@@ -71,7 +71,7 @@ void levelscript() {
             }
         }
         if (level == L && complete(row)) {
-            if (row.final)
+            if (row.ends == EndRule::victory)
                 endstate = 1;
             else
                 endlevel(L, row);
