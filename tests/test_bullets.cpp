@@ -13,6 +13,8 @@ class Bullets : public ::testing::Test {
     static void SetUpTestSuite() {
         PlatformInit(Backend::HeadlessSoft);
         loadcatalogue();
+        OpenScreen(840, 480, 0, 60, 0);
+        SetBlend(3);
     }
     void SetUp() override { resetall(); }
 };
@@ -51,6 +53,24 @@ TEST_F(Bullets, MovesAfterDrawingAndLeavesTheDrawingUnturned) {
     EXPECT_EQ(d.angle, 0);
     EXPECT_EQ(d.sx, 1);
     EXPECT_EQ(d.sy, 1);
+}
+
+TEST_F(Bullets, DrawnTurnedHalfwayRoundFromTheirHeadingAboutTheirOrigin) {
+    // The picture points along the heading + 180: a heading of -180 draws it as it is, below
+    // and right of (X, Y); a heading of 0 turns it about (X, Y) to lie above and left.
+    struct Case {
+        float ang;
+        int litx, lity;   // inside the drawn bullet
+        int darkx, darky; // where the other heading would have drawn it
+    } cases[] = {{-180, 102, 105, 98, 95}, {0, 98, 95, 102, 105}};
+    for (const Case& c : cases) {
+        resetall();
+        Cls();
+        createbullet(100, 100, 10, 0, 0, c.ang);
+        bulletlist.walk([](tbullet& b) { b.update(); });
+        EXPECT_NE(HeadlessPixel(c.litx, c.lity), 0u) << c.ang;
+        EXPECT_EQ(HeadlessPixel(c.darkx, c.darky), 0u) << c.ang;
+    }
 }
 
 TEST_F(Bullets, EveryShotPlaysTheSoundOnce) {
