@@ -35,13 +35,14 @@ uint64_t paced = 0;
 bool headless() { return gBackend != Backend::Window; }
 
 void sleepuntil(Clock::time_point t) {
-    // Sleep on the fine clock until just before the target, then give up the core in short
-    // turns for the rest: the wait lands within a fraction of a millisecond of the target
-    // without spinning through it.
+    // Sleep on the fine clock until just before the target, then spin for the rest. Yielding
+    // instead would hand a busy machine's core to another program for a whole time slice,
+    // several milliseconds; the spin costs about 2% of a core.
     constexpr auto margin = std::chrono::microseconds(300);
     auto now = Clock::now();
     if (t - now > margin) std::this_thread::sleep_until(t - margin);
-    while (Clock::now() < t) std::this_thread::yield();
+    while (Clock::now() < t) {
+    } // spin
 }
 
 } // namespace
@@ -110,7 +111,8 @@ void OpenScreen(int w, int h, int, int, int) {
         if (!gCanvas) {
             gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
             gRenderer = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
-            if (!gRenderer) Fatal((std::string("cannot make the offscreen canvas: ") + SDL_GetError()).c_str());
+            if (!gRenderer)
+                Fatal((std::string("cannot make the offscreen canvas: ") + SDL_GetError()).c_str());
             Cls(); // opaque black, as a fresh window is: shots of the first frames stay readable
         }
     }
