@@ -72,13 +72,13 @@ template <class E, class P> void town(E& e, EntityList<E>& list, P y) {
 // ---- Bullet hits ----
 
 Cell cellof(const Image* img, int x, int y) {
-    return {img,
-            x,
-            y,
-            ImageWidth(img),
-            ImageHeight(img),
-            ImageWidth(bulletimg),
-            ImageHeight(bulletimg)};
+    // Without both pictures nothing can overlap: empty boxes say so without a pixel test.
+    Cell c = {img, x, y, 0, 0, 0, 0};
+    if (img && bulletimg) {
+        c.w = ImageWidth(img), c.h = ImageHeight(img);
+        c.bw = ImageWidth(bulletimg), c.bh = ImageHeight(bulletimg);
+    }
+    return c;
 }
 
 bool bullethits(const Cell& c, const tbullet& b) {
