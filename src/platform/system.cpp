@@ -37,12 +37,11 @@ bool headless() { return gBackend != Backend::Window; }
 void sleepuntil(Clock::time_point t) {
     // Sleep on the fine clock until just before the target, then spin for the rest. Yielding
     // instead would hand a busy machine's core to another program for a whole time slice,
-    // several milliseconds; the spin costs about 2% of a core.
+    // several milliseconds; the spin costs under 2% of a core.
     constexpr auto margin = std::chrono::microseconds(300);
     auto now = Clock::now();
     if (t - now > margin) std::this_thread::sleep_until(t - margin);
-    while (Clock::now() < t) {
-    } // spin
+    while (Clock::now() < t) continue;
 }
 
 } // namespace
