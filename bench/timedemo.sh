@@ -1,0 +1,32 @@
+#!/bin/bash
+# The timedemo: plays the win and stress demos as fast as the machine allows, without drawing
+# and with software drawing, and prints for each run the flips, the seconds, the flips per
+# second, the slowest single frame and the peak memory of the process.
+#
+#   bench/timedemo.sh [BUILD_DIR]      (default: build)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+tdsim="$build/bin/tdsim"
+[ -x "$tdsim" ] || { echo "timedemo: no $tdsim; build first" >&2; exit 1; }
+# shellcheck source=../scripts/deps.sh
+source "$here/scripts/deps.sh"
+[ -x /usr/bin/time ] || need_packages time
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+printf '%-7s %-5s %8s %9s %10s %12s %9s\n' demo draw flips seconds flips/s "slowest ms" "peak MB"
+for demo in win stress; do
+    for render in none soft; do
+        /usr/bin/time -v -o "$out/time" "$tdsim" --timedemo --render "$render" \
+            "$here/demos/$demo.txt" >"$out/json"
+        python3 - "$demo" "$render" "$out/json" "$out/time" <<'PY'
+import json, re, sys
+demo, render, jsonfile, timefile = sys.argv[1:]
+d = json.loads(open(jsonfile).read().strip().splitlines()[-1])
+kb = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(timefile).read()).group(1))
+print(f"{demo:<7} {render:<5} {d['tick']:>8} {d['seconds']:>9.3f} {d['flips_per_second']:>10.1f} "
+      f"{d['slowest_frame_ms']:>12.3f} {kb / 1024:>9.1f}")
+PY
+    done
+done
