@@ -2,7 +2,11 @@
 #pragma once
 
 #include "platform/headless.h"
+#include "shell/catalogue.h"
+#include "shell/state.h"
 #include "sim.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -20,3 +24,15 @@ inline SimResult play(const std::string& script, uint64_t ticks,
 // The title screen shows for two flips before a click can end it; a click at tick 2 starts the
 // game, whose first frame is flip 4.
 inline const char* kStartGame = "2 click 400 300\n";
+
+// A new game with the pictures loaded and nothing drawn, for tests that drive the game's
+// records and per-frame steps directly.
+struct FreshGame : ::testing::Test {
+    void SetUp() override {
+        PlatformInit(Backend::HeadlessNone);
+        loadcatalogue();
+        resetall();
+        PlatformReset();
+    }
+    void TearDown() override { resetall(); }
+};

@@ -1,6 +1,7 @@
 // Bombs and explosions: the contact that bursts a bomb one step later, the strict blast
 // radius, one hit per enemy per burst, the burst out of sight, and the explosion's forty
 // updates that leave the alpha as they found it and outlive the game reset.
+#include "harness.h"
 #include "platform/headless.h"
 #include "shell/catalogue.h"
 #include "shell/entitypass.h"
@@ -13,14 +14,7 @@
 
 namespace {
 
-struct Effects : ::testing::Test {
-    void SetUp() override {
-        PlatformInit(Backend::HeadlessNone);
-        loadcatalogue();
-        resetall();
-        PlatformReset();
-    }
-    void TearDown() override { resetall(); }
+struct Effects : FreshGame {
 
     static tbomb* bomb() {
         tbomb* out = nullptr;

@@ -1,5 +1,6 @@
 // The button's twelve random events, each forced by seeding the generator for its roll, and
 // the event that blows up every tower while the panel's own walk is on one of them.
+#include "harness.h"
 #include "platform/headless.h"
 #include "events/buttonevent.h"
 #include "shell/catalogue.h"
@@ -23,16 +24,13 @@ int seedfor(int roll) {
     }
 }
 
-struct Events : ::testing::Test {
+struct Events : FreshGame {
     tgun *gun = nullptr, *gun2 = nullptr;
     tcan* can = nullptr;
     trad* rad = nullptr;
 
     void SetUp() override {
-        PlatformInit(Backend::HeadlessNone);
-        loadcatalogue();
-        resetall();
-        PlatformReset();
+        FreshGame::SetUp();
         // A level-3 gun (selected), a level-2 gun, a level-3 cannon and a level-2 radar
         // (selected as the radar kind's own flag would have it).
         gun = place<tgun>(creategun, 90, 90, 3, 100, 9);
@@ -46,7 +44,6 @@ struct Events : ::testing::Test {
         wcount = gcount = bcount = ycount = rcount = 7;
         wtimer = gtimer = btimer = ytimer = rtimer = -7;
     }
-    void TearDown() override { resetall(); }
 
     template <class T>
     static T* place(void (*create)(int32_t, int32_t), int x, int y, int level, int rng, int spd) {

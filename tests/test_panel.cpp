@@ -1,6 +1,7 @@
 // The tower panel as a player sees and uses it: its texts per kind and level, upgrades and
 // their prices, sales and their refunds, and the button's series of taunts shared by every
 // tower, whose fifteenth press sets off a random event.
+#include "harness.h"
 #include "platform/headless.h"
 #include "shell/catalogue.h"
 #include "shell/entitypass.h"
@@ -15,16 +16,10 @@
 
 namespace {
 
-struct Panel : ::testing::Test {
-    void SetUp() override {
-        PlatformInit(Backend::HeadlessNone);
-        loadcatalogue();
-        resetall();
-        PlatformReset();
-    }
+struct Panel : FreshGame {
     void TearDown() override {
         HeadlessLogTexts(false);
-        resetall();
+        FreshGame::TearDown();
     }
 
     // One frame's pass and side panel; returns the texts drawn on the tower panel.

@@ -1,6 +1,7 @@
 // Targeting and firing: which enemy a gun or cannon picks, the range test, the lead along the
 // road with its corner rule, the shot's speed and heading, and the fire flag shared by a gun
 // and a cannon on one cell. The enemy records are made by hand, placed where each case needs.
+#include "harness.h"
 #include "platform/headless.h"
 #include "shell/catalogue.h"
 #include "shell/state.h"
@@ -13,14 +14,7 @@
 
 namespace {
 
-struct Targeting : ::testing::Test {
-    void SetUp() override {
-        PlatformInit(Backend::HeadlessNone);
-        loadcatalogue();
-        resetall();
-        PlatformReset();
-    }
-    void TearDown() override { resetall(); }
+struct Targeting : FreshGame {
 
     // The tower stands at (300, 300); its aiming point is (322, 322).
     static constexpr int kX = 300, kY = 300;

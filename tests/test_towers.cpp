@@ -14,14 +14,7 @@
 
 namespace {
 
-struct Towers : ::testing::Test {
-    void SetUp() override {
-        PlatformInit(Backend::HeadlessNone);
-        loadcatalogue();
-        resetall();
-        PlatformReset();
-    }
-    void TearDown() override { resetall(); }
+struct Towers : FreshGame {
 
     // One frame's tower work as the frame loop orders it: the pass, then the side panel, which
     // forgets every press at its end.
