@@ -143,11 +143,13 @@ TEST(DemoWin, ReachesVictoryAliveWithEveryWaveAtItsOwnLength) {
     // frame that starts the countdown.
     std::vector<int> seen(kLevels + 1, 0);
     int lowestlives = 50, victorylevel = 0, victorylives = -1;
+    int maxclicks = 1;
     bool victory = false, titleafter = false;
     Replay run = playdemo("win", [&](uint64_t) {
         if (phase == Phase::play) {
             if (waveon == 1 && endstate == 0 && level >= 1 && level <= kLevels) seen[level]++;
             if (!victory) lowestlives = std::min(lowestlives, int(lives));
+            maxclicks = std::max(maxclicks, int(clicks));
         }
         if (phase == Phase::victory && !victory) {
             victory = true;
@@ -162,6 +164,9 @@ TEST(DemoWin, ReachesVictoryAliveWithEveryWaveAtItsOwnLength) {
     EXPECT_EQ(victorylevel, 51);
     EXPECT_GE(victorylives, 0);
     EXPECT_GE(lowestlives, 0);
+    // No press on a level-3 button: the taunts never moved and no event was rolled.
+    EXPECT_EQ(maxclicks, 1);
+    EXPECT_EQ(eventroll, 0);
     for (int L = 1; L <= kLevels; L++) EXPECT_EQ(seen[L], want[L]) << "level " << L;
 }
 
