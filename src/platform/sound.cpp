@@ -10,6 +10,7 @@ namespace {
 constexpr int kChannels = 32; // enough for every shot of a busy wave to finish
 
 bool device = false;       // the audio device is open
+bool tried = false;        // the device was asked for once: a missing one is reported once
 Uint64 started[kChannels]; // when each channel's current play began, in plays
 Uint64 playsmade = 0;      // plays started on the device so far
 
@@ -32,7 +33,8 @@ void count(const std::string& name) {
 } // namespace
 
 void SoundOpen() {
-    if (device || gBackend != Backend::Window) return;
+    if (tried || gBackend != Backend::Window) return;
+    tried = true;
     const char* why = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         why = SDL_GetError();
@@ -57,6 +59,8 @@ void SoundClose() {
 void SoundReset() {}
 
 Sound* LoadSoundFile(const char* file, int) {
+    // The catalogue is loaded before the window opens; the sounds need the device to be kept.
+    SoundOpen();
     std::string looked;
     std::string path = FindDataFile(file, &looked);
     if (path.empty()) {

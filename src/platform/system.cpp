@@ -10,6 +10,9 @@
 #ifndef KORBETH_DATADIR
 #define KORBETH_DATADIR "/usr/share/korbeth-td"
 #endif
+#ifndef KORBETH_RELDATADIR
+#define KORBETH_RELDATADIR "../share/korbeth-td"
+#endif
 
 DrawState gDraw;
 Backend gBackend = Backend::HeadlessNone;
@@ -53,6 +56,9 @@ void PlatformInit(Backend backend) {
     gDataFolders.clear();
     if (char* base = SDL_GetBasePath()) {
         gDataFolders.push_back(base);
+        // An installed game may have been moved with its prefix: its data sit where the
+        // install put them relative to the program, before the folder compiled in.
+        gDataFolders.push_back(std::string(base) + KORBETH_RELDATADIR + "/");
         SDL_free(base);
     }
     std::string data = KORBETH_DATADIR;
