@@ -30,3 +30,11 @@ print(f"{demo:<7} {render:<5} {d['tick']:>8} {d['seconds']:>9.3f} {d['flips_per_
 PY
     done
 done
+# tdsim's slowest frame includes the start-up (window, pictures, sounds) in the first flip;
+# the frame by frame view leaves it out and shows which flips were slow.
+if [ -x "$build/bin/bench_demoframes" ]; then
+    echo
+    for demo in win stress; do
+        "$build/bin/bench_demoframes" "$here/demos/$demo.txt" none
+    done
+fi
