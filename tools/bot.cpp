@@ -9,8 +9,8 @@
 #include "shell/state.h"
 #include "sim.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -89,18 +89,18 @@ struct Bot {
     Bot(Goal g, std::vector<ScriptEvent>& e) : goal(g), events(e), slots(plan(g)) {}
     Goal goal;
     std::vector<ScriptEvent>& events; // the run's input, grown as the bot decides
-    std::string text;
-    std::vector<Slot> slots;
-    uint64_t nextfree = 0; // first tick at which the bot may act again
-    bool done = false;     // the script is finished: nothing more is added
-    std::set<int> rolls;   // button events seen
-    int swarms = 0;        // swarm events seen (stress)
-    int lastroll = 0, lastclicks = 1;
-    uint64_t endat = 0; // stress and events: the tick of the closing Escape
-    int victoryclicks = 0;
-    int lastlevel = 0;      // for the progress log
-    uint64_t victoryat = 0; // first tick of the victory screen
-    uint64_t titleat = 0;   // first tick of the title screen showing now
+    std::string text;                 // the replay written so far
+    std::vector<Slot> slots;          // where to build, best first
+    uint64_t nextfree = 0;            // first tick at which the bot may act again
+    bool done = false;                // the script is finished: nothing more is added
+    std::set<int> rolls;              // button events seen
+    int swarms = 0;                   // swarm events seen (stress)
+    int lastclicks = 1;               // clicks after the previous flip, to see an event happen
+    uint64_t endat = 0;               // stress and events: the tick of the closing Escape
+    int victoryclicks = 0;            // clicks given to the victory screen
+    int lastlevel = 0;                // for the progress log
+    uint64_t victoryat = 0;           // first tick of the victory screen
+    uint64_t titleat = 0;             // first tick of the title screen showing now
     int hoardfrom = std::getenv("BOT_HOARD") ? std::atoi(std::getenv("BOT_HOARD"))
                                              : 22; // stress: towers before saving up
 
