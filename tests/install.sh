@@ -47,4 +47,17 @@ set +e
 status=$?
 set -e
 [ "$status" -ne 0 ] && grep -q "Town.bmp" "$work/err" || { cat "$work/err"; fail "missing file not named"; }
+# The Debian package: its dependencies come from the libraries the game links, and the game
+# it holds runs from wherever its files are unpacked.
+if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
+    cpack -B "$work/pkg" --config "$build/CPackConfig.cmake" >/dev/null
+    deb=$(ls "$work"/pkg/*.deb)
+    deps=$(dpkg-deb -f "$deb" Depends)
+    case "$deps" in *libsdl2-2.0*libsdl2-mixer*) ;; *) fail "package depends on: $deps" ;; esac
+    dpkg-deb -x "$deb" "$work/unpacked"
+    [ -s "$work/unpacked/usr/share/korbeth-td/Road map.bmp" ] || fail "package lacks the data"
+    startsup "$work/unpacked/usr/bin/korbeth-td" "unpacked package"
+else
+    echo "dpkg-deb or dpkg-shlibdeps missing: package not checked"
+fi
 echo "install: ok"
