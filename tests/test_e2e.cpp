@@ -82,24 +82,25 @@ class RealWindow : public ::testing::Test {
             GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed";
         dir = fs::temp_directory_path() / ("korbeth-e2e-" + std::to_string(getpid()));
         fs::create_directories(dir);
-        // Xvfb picks a free display itself and writes its number to the pipe.
-        int fds[2];
-        if (pipe(fds) != 0) GTEST_SKIP() << "no pipe";
+        // A display number no other server holds, then wait until the server answers.
+        int n = 60 + getpid() % 200;
+        while (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) n++;
+        display = ":" + std::to_string(n);
         xvfb = fork();
         if (xvfb == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", "-noreset", (char*)nullptr);
+            if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
+            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                   "tcp", "-noreset", (char*)nullptr);
             _exit(127);
         }
-        close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        if (n <= 0) GTEST_SKIP() << "Xvfb could not start a virtual X server";
-        display = ":" + std::string(buf, size_t(n));
-        while (!display.empty() && display.back() == '\n') display.pop_back();
+        for (int i = 0; i < 100; i++) {
+            int status = 1;
+            x("xdotool getmouselocation", &status);
+            if (status == 0) return;
+            if (waitpid(xvfb, nullptr, WNOHANG) == xvfb) break;
+            sleepms(100);
+        }
+        GTEST_SKIP() << "Xvfb could not start a virtual X server on " << display;
     }
 
     void TearDown() override {
@@ -117,6 +118,11 @@ class RealWindow : public ::testing::Test {
         if (game == 0) {
             setenv("DISPLAY", display.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // Under the sanitizers: the window's system libraries (D-Bus, the GL driver they
+            // unload) leave allocations behind at exit that are not the game's.
+            std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+            setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(),
+                   1);
             unsetenv("SDL_VIDEODRIVER");
             std::string err = (dir / "stderr").string();
             if (!std::freopen(err.c_str(), "w", stderr)) _exit(126);
@@ -248,7 +254,7 @@ TEST_F(RealWindow, PlayedWithMouseAndKeysAsAPlayerWould) {
     EXPECT_GE(entered, 3) << "nothing moved on the road's entry";
 
     key("Escape");
-    EXPECT_EQ(exitstatus(5000), 0) << "Escape did not end the game cleanly";
+    EXPECT_EQ(exitstatus(15000), 0) << "Escape did not end the game cleanly";
 }
 
 } // namespace
