@@ -267,6 +267,29 @@ void DrawRect(float x, float y, float w, float h) {
 void DrawOval(float x, float y, float w, float h) {
     if (!drawing()) return;
     SDL_SetRenderDrawBlendMode(gRenderer, blendmode());
+    if (!turned()) {
+        // One run of pixels per row, those whose centres lie inside the oval: the software
+        // renderer fills a triangle fan by testing every pixel of every thin triangle's box,
+        // many times the oval's own area, and the radar rings cost whole frames that way.
+        SDL_SetRenderDrawColor(gRenderer, colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b),
+                               alpha8());
+        float left = std::min(x, x + w), top = std::min(y, y + h);
+        float rx = std::fabs(w) / 2, ry = std::fabs(h) / 2, cx = left + rx, cy = top + ry;
+        if (rx <= 0 || ry <= 0) return;
+        static std::vector<SDL_Rect> runs;
+        runs.clear();
+        int first = std::max(0, int(std::ceil(top - 0.5f)));
+        int last = std::min(canvash - 1, int(std::ceil(top + 2 * ry - 0.5f)) - 1);
+        for (int row = first; row <= last; row++) {
+            float dy = (float(row) + 0.5f - cy) / ry;
+            if (dy * dy >= 1) continue;
+            float half = rx * std::sqrt(1 - dy * dy);
+            int a = int(std::ceil(cx - half - 0.5f)), b = int(std::ceil(cx + half - 0.5f));
+            if (b > a) runs.push_back({a, row, b - a, 1});
+        }
+        if (!runs.empty()) SDL_RenderFillRects(gRenderer, runs.data(), int(runs.size()));
+        return;
+    }
     // A fan of triangles about the centre, fine enough that its edge looks round at any size.
     float size = std::fabs(w * gDraw.sx) + std::fabs(h * gDraw.sy);
     int n = std::clamp(int(size), 16, 256);
