@@ -20,14 +20,11 @@ for demo in win stress; do
     for render in none soft; do
         /usr/bin/time -v -o "$out/time" "$tdsim" --timedemo --render "$render" \
             "$here/demos/$demo.txt" >"$out/json"
-        python3 - "$demo" "$render" "$out/json" "$out/time" <<'PY'
-import json, re, sys
-demo, render, jsonfile, timefile = sys.argv[1:]
-d = json.loads(open(jsonfile).read().strip().splitlines()[-1])
-kb = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(timefile).read()).group(1))
-print(f"{demo:<7} {render:<5} {d['tick']:>8} {d['seconds']:>9.3f} {d['flips_per_second']:>10.1f} "
-      f"{d['slowest_frame_ms']:>12.3f} {kb / 1024:>9.1f}")
-PY
+        field() { grep -o "\"$1\":[0-9.]*" "$out/json" | tail -1 | cut -d: -f2; }
+        kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time")
+        printf '%-7s %-5s %8s %9.3f %10.1f %12.3f %9.1f\n' "$demo" "$render" "$(field tick)" \
+            "$(field seconds)" "$(field flips_per_second)" "$(field slowest_frame_ms)" \
+            "$(awk "BEGIN { print $kb / 1024 }")"
     done
 done
 # tdsim's slowest frame includes the start-up (window, pictures, sounds) in the first flip;
