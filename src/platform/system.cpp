@@ -53,6 +53,9 @@ int FrameStepMs(uint64_t n) { return n % 3 == 0 ? 16 : 17; }
 
 void PlatformInit(Backend backend) {
     gBackend = backend;
+    // SDL would turn SIGTERM and SIGINT into a close request, which the game never reads; a
+    // desktop logout or a packager's `kill` must still end it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     gDataFolders.clear();
     if (char* base = SDL_GetBasePath()) {
         gDataFolders.push_back(base);
