@@ -78,10 +78,10 @@ Sound* LoadSoundFile(const char* file, int) {
         }
     } else {
         // Nothing will be played, but a broken file is still reported as the window would.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+        if (!SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
             SetLoadError("cannot read \"" + path + "\": " + SDL_GetError());
             delete sound;
             return nullptr;
