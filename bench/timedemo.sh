@@ -27,8 +27,7 @@ for demo in win stress; do
             "$(awk "BEGIN { print $kb / 1024 }")"
     done
 done
-# tdsim's slowest frame includes the start-up (window, pictures, sounds) in the first flip;
-# the frame by frame view leaves it out and shows which flips were slow.
+# The frame by frame view shows which flips were the slow ones.
 if [ -x "$build/bin/bench_demoframes" ]; then
     echo
     for demo in win stress; do

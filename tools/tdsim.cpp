@@ -105,8 +105,10 @@ int main(int argc, char** argv) {
     int shotfailures = 0;
     options.onflip = [&](uint64_t tick) {
         if (timedemo) {
+            // Between two flips only: the wait for the first one is start-up, not a frame.
             auto now = Clock::now();
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(now - last).count());
+            if (tick > 1)
+                slowest = std::max(slowest, std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
         }
         if (trace && tick % every == 0) {
