@@ -1,6 +1,7 @@
 // The real game in a real window: started under a virtual X server and played with xdotool as
 // a player would, its window grabbed with ImageMagick's import and its pixels checked against
 // what the headless canvas draws. Skips, saying why, where no X server can be started.
+#include "command.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,16 @@
 #include <unistd.h>
 #include <vector>
 
-namespace fs = std::filesystem;
 
 namespace {
 
-const std::string bin = KORBETH_BIN_DIR;
+const std::string bin = kBin;
 
 std::string sh(const std::string& command, int* status = nullptr) {
-    std::string out;
-    std::FILE* p = popen(command.c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
+    Outcome r = runcommand(command);
+    if (status) *status = r.status;
+    while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == ' ')) r.out.pop_back();
+    return r.out;
 }
 
 void sleepms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -1,5 +1,7 @@
 // The real game on a machine without sound, and with damaged data files: it must play on
 // silently, saying so in one line, or stop with a message that names the bad file.
+#include "command.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,18 +15,10 @@
 #include <thread>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
 
 namespace {
 
-const std::string bin = KORBETH_BIN_DIR;
-
-fs::path scratch(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("korbeth-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+const std::string bin = kBin;
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p);
@@ -32,7 +26,7 @@ std::string slurp(const fs::path& p) {
 }
 
 TEST(NoSoundCard, TheGameRunsSilentlyAndSaysSoOnce) {
-    fs::path d = scratch("nosound");
+    fs::path d = scratchdir("nosound");
     pid_t game = fork();
     if (game == 0) {
         unsetenv("DISPLAY");
@@ -64,13 +58,7 @@ TEST(CorruptData, GarbageOfNormalLengthStopsWithTheFilesName) {
     const char* files[] = {"Town.bmp", "Gun tower 2.bmp", "bomb4.wav"};
     for (const char* prog : programs)
         for (const char* file : files) {
-            fs::path d = scratch("corrupt");
-            fs::copy_file(bin + "/" + prog, d / prog);
-            for (auto& e : fs::directory_iterator(bin)) {
-                auto ext = e.path().extension();
-                if (ext == ".bmp" || ext == ".wav")
-                    fs::copy_file(e.path(), d / e.path().filename());
-            }
+            fs::path d = programcopy(prog, "corrupt");
             auto size = fs::file_size(d / file);
             std::mt19937 r(7);
             std::string junk(size, '\0');
@@ -80,15 +68,9 @@ TEST(CorruptData, GarbageOfNormalLengthStopsWithTheFilesName) {
                 "cd / && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                 (d / prog).string() + "'" + (std::string(prog) == "tdsim" ? " --ticks 5 -" : "") +
                 " </dev/null 2>&1";
-            std::string out;
-            std::FILE* p = popen(cmd.c_str(), "r");
-            char buf[4096];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-            int st = pclose(p);
-            EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) != 0)
-                << prog << " " << file << ": " << out;
-            EXPECT_NE(out.find(file), std::string::npos) << prog << " " << file << ": " << out;
+            Outcome run = runcommand(cmd);
+            EXPECT_TRUE(run.status > 0) << prog << " " << file << ": " << run.out;
+            EXPECT_NE(run.out.find(file), std::string::npos) << prog << " " << file << ": " << run.out;
             fs::remove_all(d);
         }
 }

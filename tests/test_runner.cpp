@@ -1,6 +1,7 @@
 // The replay runner's contract, seen from outside as tools and scripts use it: options, script
 // errors by line, the final object, traces and shots; and the game's answer to missing or
 // damaged data files.
+#include "command.h"
 #include "script.h"
 
 #include <gtest/gtest.h>
@@ -11,34 +12,13 @@
 #include <string>
 #include <sys/wait.h>
 
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out; // standard output and standard error together
-};
+Outcome run(const std::string& command) { return runcommand(command + " 2>&1"); }
 
-Outcome run(const std::string& command) {
-    std::string out;
-    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
-
-const std::string bin = KORBETH_BIN_DIR;
+const std::string bin = kBin;
 const std::string tdsim = "'" + bin + "/tdsim'";
-
-fs::path tempdir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("korbeth-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
 
 TEST(ScriptParser, ReadsEveryVerbAndExpandsClicks) {
     std::vector<ScriptEvent> ev;
@@ -105,7 +85,7 @@ TEST(Runner, BadOptionsAndScriptsExitWithTwoAndSayWhy) {
 }
 
 TEST(Runner, FinalObjectTraceAndEscape) {
-    fs::path d = tempdir("trace");
+    fs::path d = scratchdir("trace");
     std::string trace = (d / "t.jsonl").string();
     Outcome r = run("printf '2 click 400 300\\n' | " + tdsim + " --ticks 30 --every 10 --entities --trace '" +
                 trace + "' -");
@@ -133,7 +113,7 @@ TEST(Runner, FinalObjectTraceAndEscape) {
 }
 
 TEST(Runner, ShotsAreBitmapsOfTheCanvas) {
-    fs::path d = tempdir("shot");
+    fs::path d = scratchdir("shot");
     std::string shot = (d / "s.bmp").string();
     Outcome r = run("printf '2 click 400 300\\n' | " + tdsim + " --ticks 12 --shot 10:'" + shot + "' -");
     ASSERT_EQ(r.status, 0) << r.out;
@@ -151,12 +131,7 @@ class BadData : public ::testing::TestWithParam<std::string> {};
 TEST_P(BadData, MissingOrDamagedFileStopsWithItsName) {
     const char* files[] = {"White Enemy.bmp", "Road map.bmp", "explode.bmp", "Sonar.wav"};
     for (const char* file : files) {
-        fs::path d = tempdir("bad");
-        fs::copy_file(bin + "/" + GetParam(), d / GetParam());
-        for (auto& e : fs::directory_iterator(bin)) {
-            auto ext = e.path().extension();
-            if (ext == ".bmp" || ext == ".wav") fs::copy_file(e.path(), d / e.path().filename());
-        }
+        fs::path d = programcopy(GetParam(), "bad");
         std::string prog = "'" + (d / GetParam()).string() + "'";
         std::string args = GetParam() == "tdsim" ? " --ticks 5 - < /dev/null" : " < /dev/null";
 

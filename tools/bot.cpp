@@ -8,6 +8,7 @@
 #include "script.h"
 #include "shell/state.h"
 #include "sim.h"
+#include "towers/sidepanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,21 +30,6 @@ struct Kind {
 const Kind kKinds[4] = {
     {0, {0, 0}, 0}, {100, {50, 75}, 685}, {150, {100, 125}, 725}, {175, {50, 100}, 765}};
 
-// Where the pointer may not be when a tower is placed: the road and its connectors.
-struct Zone {
-    int x0, x1, y0, y1; // exclusive bounds, pixels
-};
-const Zone kRoad[] = {
-    {29, 631, 59, 91},    {29, 631, 119, 151},  {29, 631, 179, 211},  {29, 631, 239, 271},
-    {29, 631, 299, 331},  {29, 631, 359, 391},  {29, 631, 419, 451},  {29, 61, 0, 91},
-    {29, 61, 119, 211},   {29, 61, 239, 331},   {29, 61, 359, 451},   {599, 631, 59, 151},
-    {599, 631, 179, 271}, {599, 631, 299, 391}, {599, 631, 419, 511},
-};
-bool onroad(int x, int y) {
-    for (const Zone& z : kRoad)
-        if (z.x0 < x && x < z.x1 && z.y0 < y && y < z.y1) return true;
-    return false;
-}
 
 struct Slot {
     int kind; // 1 gun, 2 cannon, 3 radar
@@ -67,7 +53,7 @@ std::vector<Slot> plan(Goal goal) {
     size_t n = 0;
     auto add = [&](int col, int row) {
         int x = col * 30, y = row * 30;
-        if (onroad(x + 15, y + 15) || used.count({x, y})) return;
+        if (roadzone(x + 15, y + 15) || used.count({x, y})) return;
         used.insert({x, y});
         size_t bar = cycle.find('|');
         std::string head = bar == std::string::npos ? "" : cycle.substr(0, bar);

@@ -39,12 +39,6 @@ const zone kRoad[] = {
     {599, 631, 419, 511},
 };
 
-bool onroad(int px, int py) {
-    for (const zone& z : kRoad)
-        if (z.x0 < px && px < z.x1 && z.y0 < py && py < z.y1) return true;
-    return false;
-}
-
 // The build buttons: kind, pointer x strictly between, where its picture and texts go. The
 // radar's press area starts at 750 although its picture is drawn at 760.
 struct button {
@@ -66,6 +60,12 @@ void text(const std::string& s, float x, float y) { DrawTextAt(s.c_str(), x, y);
 
 } // namespace
 
+bool roadzone(int px, int py) {
+    for (const zone& z : kRoad)
+        if (z.x0 < px && px < z.x1 && z.y0 < py && py < z.y1) return true;
+    return false;
+}
+
 void placetower() {
     int kind = buildtype;
     if (kind >= 1 && kind <= 3) {
@@ -74,7 +74,7 @@ void placetower() {
         int32_t price = kindfigures(kind).price;
         if (MouseClicked(1)) {
             // A click on the side panel or on the road ends the build mode.
-            if (px >= 660 || onroad(px, py)) {
+            if (px >= 660 || roadzone(px, py)) {
                 buildtype = 0;
             } else {
                 // The money was checked when the mode began; the mode ends once it cannot pay

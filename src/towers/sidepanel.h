@@ -3,3 +3,6 @@
 
 void sidepanel();
 void placetower();
+
+// True when the pointer is over the road, where nothing may be built (bounds exclusive).
+bool roadzone(int px, int py);
