@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[2]) == "soft") o.backend = Backend::HeadlessSoft;
     using Clock = std::chrono::steady_clock;
     std::vector<std::pair<double, uint64_t>> frames; // milliseconds, flip
-    frames.reserve(o.ticks); // no reallocation inside a timed frame
+    frames.reserve(o.ticks);                         // no reallocation inside a timed frame
     Clock::time_point last;
     o.onflip = [&](uint64_t t) {
         auto now = Clock::now();

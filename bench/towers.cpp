@@ -83,15 +83,9 @@ void filltowers(int n) {
         auto [x, y] = cells[size_t(i) % cells.size()];
         int level = 1 + i % 3;
         switch (i % 3) {
-        case 0:
-            creategun(x, y);
-            break;
-        case 1:
-            createcannon(x, y);
-            break;
-        case 2:
-            createradar(x, y);
-            break;
+        case 0: creategun(x, y); break;
+        case 1: createcannon(x, y); break;
+        case 2: createradar(x, y); break;
         }
         auto raise = [&](auto& t) {
             using T = std::remove_reference_t<decltype(t)>;

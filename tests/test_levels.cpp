@@ -12,16 +12,11 @@ namespace {
 
 int listed(int kind) {
     switch (kind) {
-    case kWhite:
-        return tenwlist.size();
-    case kGreen:
-        return tenglist.size();
-    case kYellow:
-        return tenylist.size();
-    case kBlue:
-        return tenblist.size();
-    default:
-        return tenrlist.size();
+    case kWhite: return tenwlist.size();
+    case kGreen: return tenglist.size();
+    case kYellow: return tenylist.size();
+    case kBlue: return tenblist.size();
+    default: return tenrlist.size();
     }
 }
 

@@ -31,7 +31,9 @@ TEST(FrameLoop, SpaceStartsTheWaveInTheNextFrameAndTheScriptRunsAfterIt) {
     // script, step 6, first runs in the frame after that and spawns level 1's first enemy.
     std::map<uint64_t, std::pair<int, int>> at;
     play(std::string(kStartGame) + "20 key space\n20 key space\n", 24, Backend::HeadlessNone,
-         [&](uint64_t t) { at[t] = {waveon, tenwlist.size()}; });
+         [&](uint64_t t) {
+             at[t] = {waveon, tenwlist.size()};
+         });
     EXPECT_EQ(at[20], std::make_pair(0, 0));
     EXPECT_EQ(at[21], std::make_pair(1, 0));
     EXPECT_EQ(at[22], std::make_pair(1, 1));
@@ -40,10 +42,9 @@ TEST(FrameLoop, SpaceStartsTheWaveInTheNextFrameAndTheScriptRunsAfterIt) {
 
 TEST(FrameLoop, StoredSeedMovesOnByExactlyOneDrawEachFrame) {
     std::vector<int> seeds;
-    play(std::string(kStartGame) + "5 key space\n", 400, Backend::HeadlessNone,
-         [&](uint64_t t) {
-             if (t >= 4) seeds.push_back(seed);
-         });
+    play(std::string(kStartGame) + "5 key space\n", 400, Backend::HeadlessNone, [&](uint64_t t) {
+        if (t >= 4) seeds.push_back(seed);
+    });
     ASSERT_GT(seeds.size(), 300u);
     for (size_t i = 1; i < seeds.size(); i++) {
         SeedRandom(seeds[i - 1]);

@@ -15,7 +15,6 @@
 #include <thread>
 #include <unistd.h>
 
-
 namespace {
 
 const std::string bin = kBin;
@@ -70,7 +69,8 @@ TEST(CorruptData, GarbageOfNormalLengthStopsWithTheFilesName) {
                 " </dev/null 2>&1";
             Outcome run = runcommand(cmd);
             EXPECT_TRUE(run.status > 0) << prog << " " << file << ": " << run.out;
-            EXPECT_NE(run.out.find(file), std::string::npos) << prog << " " << file << ": " << run.out;
+            EXPECT_NE(run.out.find(file), std::string::npos)
+                << prog << " " << file << ": " << run.out;
             fs::remove_all(d);
         }
 }

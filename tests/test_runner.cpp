@@ -12,7 +12,6 @@
 #include <string>
 #include <sys/wait.h>
 
-
 namespace {
 
 Outcome run(const std::string& command) { return runcommand(command + " 2>&1"); }
@@ -87,8 +86,8 @@ TEST(Runner, BadOptionsAndScriptsExitWithTwoAndSayWhy) {
 TEST(Runner, FinalObjectTraceAndEscape) {
     fs::path d = scratchdir("trace");
     std::string trace = (d / "t.jsonl").string();
-    Outcome r = run("printf '2 click 400 300\\n' | " + tdsim + " --ticks 30 --every 10 --entities --trace '" +
-                trace + "' -");
+    Outcome r = run("printf '2 click 400 300\\n' | " + tdsim +
+                    " --ticks 30 --every 10 --entities --trace '" + trace + "' -");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("\"tick\":30"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"ended\":\"ticks\""), std::string::npos);
@@ -115,7 +114,8 @@ TEST(Runner, FinalObjectTraceAndEscape) {
 TEST(Runner, ShotsAreBitmapsOfTheCanvas) {
     fs::path d = scratchdir("shot");
     std::string shot = (d / "s.bmp").string();
-    Outcome r = run("printf '2 click 400 300\\n' | " + tdsim + " --ticks 12 --shot 10:'" + shot + "' -");
+    Outcome r =
+        run("printf '2 click 400 300\\n' | " + tdsim + " --ticks 12 --shot 10:'" + shot + "' -");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_GE(fs::file_size(shot), 840u * 480u * 4u);
     std::ifstream in(shot, std::ios::binary);

@@ -42,7 +42,7 @@ TEST(Title, LinkAreaBoundsAreStrict) {
         int x, y;
         bool link; // opens the page and stays; otherwise starts the game
     } cases[] = {
-        {151, 431, true}, {439, 449, true}, {300, 440, true},  {150, 440, false},
+        {151, 431, true},  {439, 449, true},  {300, 440, true},  {150, 440, false},
         {440, 440, false}, {300, 430, false}, {300, 450, false}, {10, 10, false},
     };
     for (auto c : cases) {
@@ -81,7 +81,8 @@ TEST(GameOver, FadeStepsTowardsRedThenPausesResetsAndShowsTheTitle) {
             lives = -1;
             money = 999;
         }
-        if (t >= 10) seen.push_back({fadered, fadegreen, fadeblue, lives, money, phase, HeadlessMillis()});
+        if (t >= 10)
+            seen.push_back({fadered, fadegreen, fadeblue, lives, money, phase, HeadlessMillis()});
     });
     ASSERT_GE(seen.size(), 8u);
     for (int step = 1; step <= 4; step++) {
@@ -104,12 +105,13 @@ TEST(GameOver, FadeStepsTowardsRedThenPausesResetsAndShowsTheTitle) {
 TEST(GameOver, ASecondGameOverEndsInItsFirstStep) {
     std::vector<Phase> phases;
     std::vector<int64_t> ms;
-    play(std::string(kStartGame) + "60 click 400 300\n", 80, Backend::HeadlessNone, [&](uint64_t t) {
-        if (t == 10 || t == 70) lives = -1;
-        if (t == 10) fadered = 255, fadegreen = 1, fadeblue = 1; // a fade of one step
-        phases.push_back(phase);
-        ms.push_back(HeadlessMillis());
-    });
+    play(std::string(kStartGame) + "60 click 400 300\n", 80, Backend::HeadlessNone,
+         [&](uint64_t t) {
+             if (t == 10 || t == 70) lives = -1;
+             if (t == 10) fadered = 255, fadegreen = 1, fadeblue = 1; // a fade of one step
+             phases.push_back(phase);
+             ms.push_back(HeadlessMillis());
+         });
     EXPECT_EQ(phases[10], Phase::title); // flip 11: the title after the one-step fade
     EXPECT_EQ(phases[69], Phase::play);
     EXPECT_EQ(phases[70], Phase::title); // flip 71: the colour stayed red, no fade at all
@@ -141,16 +143,17 @@ TEST(Victory, CountdownThenAFreshPressResetsAndShowsTheTitle) {
     // Countdown: frames 11..20 count 9 down to -1; flip 20 is the first victory flip.
     EXPECT_EQ(phases[18], Phase::play);
     EXPECT_EQ(phases[19], Phase::victory);
-    EXPECT_EQ(phases[44], Phase::victory); // flip 45: held since before, then released, not yet pressed
-    EXPECT_EQ(phases[46], Phase::title);   // flip 47: the title after the fresh press
+    EXPECT_EQ(phases[44],
+              Phase::victory); // flip 45: held since before, then released, not yet pressed
+    EXPECT_EQ(phases[46], Phase::title); // flip 47: the title after the fresh press
     EXPECT_EQ(levels[46], 1);
     EXPECT_EQ(ends[46], 0);
 }
 
 TEST(Victory, ASecondGameHasTheShorterCountdown) {
     int endcountafter = 0;
-    play(std::string(kStartGame) + "30 click 400 300\n40 click 400 300\n", 50, Backend::HeadlessNone,
-         [&](uint64_t t) {
+    play(std::string(kStartGame) + "30 click 400 300\n40 click 400 300\n", 50,
+         Backend::HeadlessNone, [&](uint64_t t) {
              if (t == 10) endstate = 1, endcount = 2;
              endcountafter = endcount;
          });
@@ -159,9 +162,8 @@ TEST(Victory, ASecondGameHasTheShorterCountdown) {
 
 TEST(Water, CountersMoveEveryGameFrameAndDrawingStateIsRestored) {
     std::vector<int> a, b, c;
-    play(std::string(kStartGame), 20, Backend::HeadlessNone, [&](uint64_t) {
-        a.push_back(scrolla), b.push_back(scrollb), c.push_back(scrollc);
-    });
+    play(std::string(kStartGame), 20, Backend::HeadlessNone,
+         [&](uint64_t) { a.push_back(scrolla), b.push_back(scrollb), c.push_back(scrollc); });
     // Flips 1 to 3 are the title's: the water does not move there.
     EXPECT_EQ(a[2], 1);
     EXPECT_EQ(b[2], 2);

@@ -102,21 +102,11 @@ TEST_F(Targeting, BlueFirstThenRedYellowGreenWhiteThenTheEarliestSpawned) {
     } cases[] = {{0, 1}, {0, 4}, {1, 2}, {2, 3}, {3, 4}, {1, 4}, {4, 4}, {0, 0}};
     auto place = [](int kind, float ex, float ey) {
         switch (kind) {
-        case 0:
-            addblue(ex, ey);
-            break;
-        case 1:
-            add(tenrlist, ex, ey);
-            break;
-        case 2:
-            add(tenylist, ex, ey);
-            break;
-        case 3:
-            add(tenglist, ex, ey);
-            break;
-        case 4:
-            add(tenwlist, ex, ey);
-            break;
+        case 0: addblue(ex, ey); break;
+        case 1: add(tenrlist, ex, ey); break;
+        case 2: add(tenylist, ex, ey); break;
+        case 3: add(tenglist, ex, ey); break;
+        case 4: add(tenwlist, ex, ey); break;
         }
     };
     for (auto c : cases) {

@@ -30,7 +30,6 @@ struct Kind {
 const Kind kKinds[4] = {
     {0, {0, 0}, 0}, {100, {50, 75}, 685}, {150, {100, 125}, 725}, {175, {50, 100}, 765}};
 
-
 struct Slot {
     int kind; // 1 gun, 2 cannon, 3 radar
     int x, y; // cell corner, pixels

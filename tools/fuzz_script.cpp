@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ScriptEvent> events;
     std::string error;
-    bool ok = parsescript(std::string_view(reinterpret_cast<const char*>(data), size), events, error);
+    bool ok =
+        parsescript(std::string_view(reinterpret_cast<const char*>(data), size), events, error);
     if (ok == !error.empty() && !ok) std::abort(); // a refusal always says why
     if (!ok && error.rfind("line ", 0) != 0) std::abort();
     for (size_t i = 1; i < events.size(); i++)

@@ -44,7 +44,8 @@ bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::s
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         lineno++;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         auto w = words(line);
         if (w.empty()) {
             if (end == text.size()) break;
@@ -54,16 +55,17 @@ bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::s
         if (!number(w[0], tick, 0, std::numeric_limits<int32_t>::max()))
             return fail("'" + std::string(w[0]) + "' is not a tick (a whole number from 0)");
         if (tick < last)
-            return fail("tick " + std::to_string(tick) + " comes after tick " + std::to_string(last));
+            return fail("tick " + std::to_string(tick) + " comes after tick " +
+                        std::to_string(last));
         last = tick;
         if (w.size() < 2) return fail("a verb is missing after the tick");
         std::string_view verb = w[1];
         size_t args = w.size() - 2;
         auto want = [&](size_t n) {
-            return args == n ? true
-                             : fail("'" + std::string(verb) + "' takes " + std::to_string(n) +
-                                    " argument" + (n == 1 ? "" : "s") + ", not " +
-                                    std::to_string(args));
+            return args == n
+                       ? true
+                       : fail("'" + std::string(verb) + "' takes " + std::to_string(n) +
+                              " argument" + (n == 1 ? "" : "s") + ", not " + std::to_string(args));
         };
         auto point = [&](int& x, int& y) {
             int64_t a, b;
@@ -92,10 +94,15 @@ bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::s
             if (!want(1)) return false;
             e.verb = ScriptEvent::Key;
             int64_t k;
-            if (w[2] == "space") e.key = 32;
-            else if (w[2] == "escape") e.key = 27;
-            else if (number(w[2], k, 0, 511)) e.key = int(k);
-            else return fail("'" + std::string(w[2]) + "' is not a key (space, escape or a code 0 to 511)");
+            if (w[2] == "space")
+                e.key = 32;
+            else if (w[2] == "escape")
+                e.key = 27;
+            else if (number(w[2], k, 0, 511))
+                e.key = int(k);
+            else
+                return fail("'" + std::string(w[2]) +
+                            "' is not a key (space, escape or a code 0 to 511)");
             events.push_back(e);
         } else {
             return fail("unknown verb '" + std::string(verb) + "'");

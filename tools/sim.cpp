@@ -118,9 +118,9 @@ std::string statejson(uint64_t tick, bool entities) {
         value(s, v);
     });
     const std::pair<const char*, int> lengths[] = {
-        {"tenwlist", tenwlist.size()},   {"tenblist", tenblist.size()},
-        {"tenglist", tenglist.size()},   {"tenrlist", tenrlist.size()},
-        {"tenylist", tenylist.size()},   {"towerlist", towerlist.size()},
+        {"tenwlist", tenwlist.size()},     {"tenblist", tenblist.size()},
+        {"tenglist", tenglist.size()},     {"tenrlist", tenrlist.size()},
+        {"tenylist", tenylist.size()},     {"towerlist", towerlist.size()},
         {"bulletlist", bulletlist.size()}, {"shelllist", shelllist.size()},
         {"boomlist", boomlist.size()},
     };
@@ -148,9 +148,12 @@ std::string statejson(uint64_t tick, bool entities) {
         for (const auto& e : towerlist.raw()) {
             if (!e.p) continue;
             if (s.back() != '[') s += ',';
-            if (e.kind == tgun::kind) tower<tgun>(s, e, "tgun");
-            else if (e.kind == tcan::kind) tower<tcan>(s, e, "tcan");
-            else tower<trad>(s, e, "trad");
+            if (e.kind == tgun::kind)
+                tower<tgun>(s, e, "tgun");
+            else if (e.kind == tcan::kind)
+                tower<tcan>(s, e, "tcan");
+            else
+                tower<trad>(s, e, "trad");
         }
         s += ']';
         items(s, "bulletlist_items", bulletlist);
@@ -173,9 +176,12 @@ uint64_t statechecksum() {
     for (const auto& e : towerlist.raw()) {
         if (!e.p) continue;
         h.add(e.kind);
-        if (e.kind == tgun::kind) h.entity(*static_cast<const tgun*>(e.p));
-        else if (e.kind == tcan::kind) h.entity(*static_cast<const tcan*>(e.p));
-        else h.entity(*static_cast<const trad*>(e.p));
+        if (e.kind == tgun::kind)
+            h.entity(*static_cast<const tgun*>(e.p));
+        else if (e.kind == tcan::kind)
+            h.entity(*static_cast<const tcan*>(e.p));
+        else
+            h.entity(*static_cast<const trad*>(e.p));
     }
     list(bulletlist), list(shelllist), list(boomlist);
     return h.h;

@@ -12,8 +12,8 @@
 
 struct SimOptions {
     Backend backend = Backend::HeadlessNone;
-    uint64_t ticks = 5000000;        // stop after this flip
-    std::string datafolder;          // searched first for the pictures and sounds, if set
+    uint64_t ticks = 5000000;             // stop after this flip
+    std::string datafolder;               // searched first for the pictures and sounds, if set
     std::function<void(uint64_t)> onflip; // after each flip, before that tick's input: the tick
 };
 

@@ -34,7 +34,8 @@ uint64_t count(const std::string& opt, const char* s, uint64_t lo) {
     errno = 0;
     unsigned long long v = std::strtoull(s, &end, 10);
     if (!*s || *end || errno || v < lo || s[0] == '-')
-        usage(opt + " takes a whole number of at least " + std::to_string(lo) + ", not '" + s + "'");
+        usage(opt + " takes a whole number of at least " + std::to_string(lo) + ", not '" + s +
+              "'");
     return v;
 }
 
@@ -52,16 +53,24 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) usage(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--ticks") options.ticks = count(a, arg(), 1);
-        else if (a == "--trace") tracefile = arg();
-        else if (a == "--every") every = count(a, arg(), 1);
-        else if (a == "--entities") entities = true;
-        else if (a == "--timedemo") timedemo = true;
-        else if (a == "--data") options.datafolder = arg();
+        if (a == "--ticks")
+            options.ticks = count(a, arg(), 1);
+        else if (a == "--trace")
+            tracefile = arg();
+        else if (a == "--every")
+            every = count(a, arg(), 1);
+        else if (a == "--entities")
+            entities = true;
+        else if (a == "--timedemo")
+            timedemo = true;
+        else if (a == "--data")
+            options.datafolder = arg();
         else if (a == "--render") {
             std::string m = arg();
-            if (m == "soft") soft = true;
-            else if (m != "none") usage("--render takes none or soft, not '" + m + "'");
+            if (m == "soft")
+                soft = true;
+            else if (m != "none")
+                usage("--render takes none or soft, not '" + m + "'");
         } else if (a == "--shot") {
             std::string v = arg();
             size_t colon = v.find(':');
@@ -69,9 +78,12 @@ int main(int argc, char** argv) {
                 usage("--shot takes TICK:FILE, not '" + v + "'");
             shots[count("--shot", v.substr(0, colon).c_str(), 1)].push_back(v.substr(colon + 1));
             soft = true;
-        } else if (a.size() > 1 && a[0] == '-' && a != "-") usage("unknown option " + a);
-        else if (scriptfile.empty()) scriptfile = a;
-        else usage("only one script, not '" + a + "' too");
+        } else if (a.size() > 1 && a[0] == '-' && a != "-")
+            usage("unknown option " + a);
+        else if (scriptfile.empty())
+            scriptfile = a;
+        else
+            usage("only one script, not '" + a + "' too");
     }
     if (scriptfile.empty()) usage("no script given");
     options.backend = soft ? Backend::HeadlessSoft : Backend::HeadlessNone;
@@ -108,7 +120,8 @@ int main(int argc, char** argv) {
             // Between two flips only: the wait for the first one is start-up, not a frame.
             auto now = Clock::now();
             if (tick > 1)
-                slowest = std::max(slowest, std::chrono::duration<double, std::milli>(now - last).count());
+                slowest = std::max(slowest,
+                                   std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
         }
         if (trace && tick % every == 0) {
@@ -133,7 +146,8 @@ int main(int argc, char** argv) {
     out += ",\"ended\":\"" + r.ended + "\"";
     if (timedemo) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, ",\"seconds\":%.6f,\"flips_per_second\":%.1f,\"slowest_frame_ms\":%.3f",
+        std::snprintf(buf, sizeof buf,
+                      ",\"seconds\":%.6f,\"flips_per_second\":%.1f,\"slowest_frame_ms\":%.3f",
                       seconds, seconds > 0 ? double(r.ticks) / seconds : 0.0, slowest);
         out += buf;
     }

@@ -42,9 +42,9 @@ std::string HeadlessLastUrl();
 // Texts drawn since the last clear, with where and how, while logging is on (tests only).
 struct DrawnText {
     std::string text;
-    float x, y;      // top-left of the first cell
-    float sx, sy;    // draw scale in force
-    int r, g, b;     // colour in force
+    float x, y;   // top-left of the first cell
+    float sx, sy; // draw scale in force
+    int r, g, b;  // colour in force
 };
 void HeadlessLogTexts(bool on);
 std::vector<DrawnText>& HeadlessTexts();

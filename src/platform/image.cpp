@@ -31,8 +31,9 @@ void buildmasks(Image* im) {
     SDL_LockSurface(im->sheet);
     for (int f = 0; f < im->frames; f++)
         for (int y = 0; y < im->h; y++) {
-            auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(im->sheet->pixels) + (im->fy[f] + y) * im->sheet->pitch);
+            auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(im->sheet->pixels) +
+                                                  (im->fy[f] + y) * im->sheet->pitch);
             for (int x = 0; x < im->w; x++)
                 if (row[im->fx[f] + x] >> 24)
                     im->mask[f][y * im->words + (x >> 6)] |= uint64_t(1) << (x & 63);
@@ -100,7 +101,8 @@ struct Placement {
         return iu < im->w && iv < im->h && im->opaque(f, iu, iv);
     }
     void box(float& x0, float& y0, float& x1, float& y1) const {
-        float cx[4] = {0, float(im->w), 0, float(im->w)}, cy[4] = {0, 0, float(im->h), float(im->h)};
+        float cx[4] = {0, float(im->w), 0, float(im->w)},
+              cy[4] = {0, 0, float(im->h), float(im->h)};
         x0 = y0 = 1e30f, x1 = y1 = -1e30f;
         for (int i = 0; i < 4; i++) {
             float u = cx[i] * sx, v = cy[i] * sy;
@@ -148,8 +150,8 @@ int ImageHeight(const Image* image) { return image->h; }
 int ImageFrames(const Image* image) { return image->frames; }
 
 // Exposed to the tests, so that both paths can be checked against each other.
-bool ImagesOverlapGeneral(const Image* i1, int x1, int y1, int f1, const Image* i2, int x2,
-                          int y2, int f2, float angle, float sx, float sy) {
+bool ImagesOverlapGeneral(const Image* i1, int x1, int y1, int f1, const Image* i2, int x2, int y2,
+                          int f2, float angle, float sx, float sy) {
     return overlapgeneral(i1, x1, y1, f1, i2, x2, y2, f2, angle, sx, sy);
 }
 

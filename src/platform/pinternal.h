@@ -17,14 +17,14 @@
 // ---- Loaded records ----
 
 struct Image {
-    std::string name;            // catalogue file name, for messages
-    int w = 0, h = 0;            // size of one frame, pixels
-    int frames = 1;              // number of frames
-    std::vector<int> fx, fy;     // each frame's top-left corner in the sheet, pixels
+    std::string name;             // catalogue file name, for messages
+    int w = 0, h = 0;             // size of one frame, pixels
+    int frames = 1;               // number of frames
+    std::vector<int> fx, fy;      // each frame's top-left corner in the sheet, pixels
     SDL_Surface* sheet = nullptr; // ARGB8888 pixels, transparent where the file is pure black
-    SDL_Texture* tex = nullptr;  // made from sheet on first draw, for the current renderer
-    bool solid = false;          // set with tex: no transparent pixel, so opaque draws skip blending
-    int words = 0;               // 64-bit words per mask row: (w + 63) / 64
+    SDL_Texture* tex = nullptr;   // made from sheet on first draw, for the current renderer
+    bool solid = false; // set with tex: no transparent pixel, so opaque draws skip blending
+    int words = 0;      // 64-bit words per mask row: (w + 63) / 64
     // One bit per pixel, 1 where opaque: frame f, row r, word k holds pixels 64k..64k+63 of
     // that row, lowest bit leftmost.
     std::vector<std::vector<uint64_t>> mask;
@@ -34,7 +34,7 @@ struct Image {
 };
 
 struct Sound {
-    std::string name;          // catalogue file name; the headless backend counts plays by it
+    std::string name;           // catalogue file name; the headless backend counts plays by it
     Mix_Chunk* chunk = nullptr; // null when there is no audio device
 };
 
@@ -58,10 +58,10 @@ extern std::string gCaption;    // the window caption, kept for the window that 
 // ---- Input state, fed by the backend's events ----
 
 struct InputState {
-    int keyhits[512] = {};  // presses not yet collected by KeyPressed, by key code
-    int mousehits[8] = {};  // presses not yet collected by MouseClicked, by button
-    int mouseheld[8] = {};  // 1 from a press to its release or to ForgetMouseClicks
-    int px = 0, py = 0;     // pointer, canvas pixels, inside the canvas
+    int keyhits[512] = {}; // presses not yet collected by KeyPressed, by key code
+    int mousehits[8] = {}; // presses not yet collected by MouseClicked, by button
+    int mouseheld[8] = {}; // 1 from a press to its release or to ForgetMouseClicks
+    int px = 0, py = 0;    // pointer, canvas pixels, inside the canvas
 };
 extern InputState gInput;
 
@@ -76,15 +76,15 @@ extern void (*gPumpEvents)();
 
 // ---- Backend hooks ----
 
-void RenderPresent();       // shows the back buffer (render.cpp)
-void RenderReset();         // forgets textures made for a renderer that is going away
+void RenderPresent();          // shows the back buffer (render.cpp)
+void RenderReset();            // forgets textures made for a renderer that is going away
 void RenderOpen(int w, int h); // the w by h canvas texture the window's frames are drawn into
-void SoundOpen();           // opens the audio device, or says once that there is none
-void SoundClose();          // closes the audio device, if one is open
-void SoundReset();          // forgets play counts (headless)
+void SoundOpen();              // opens the audio device, or says once that there is none
+void SoundClose();             // closes the audio device, if one is open
+void SoundReset();             // forgets play counts (headless)
 void WindowOpen(int w, int h); // the real window with its renderer (window.cpp)
-void WindowPumpEvents();    // window backend's event handling (window.cpp)
-void WindowPause(int ms);   // waits while keeping the window responsive (window.cpp)
+void WindowPumpEvents();       // window backend's event handling (window.cpp)
+void WindowPause(int ms);      // waits while keeping the window responsive (window.cpp)
 void WindowClose();
 
 // Pacing: the wait after each flip. Frame n (counted from 0) lasts 16 ms, plus 1 ms on 40 of
@@ -113,7 +113,6 @@ void SetLoadError(const std::string& why);
 
 // Records a drawn text for the tests when they ask for it; DrawTextAt calls it first.
 void LogText(const char* text, float x, float y);
-
 
 // Data folders searched for asset files, in order. The replay runner may put its own first.
 extern std::vector<std::string> gDataFolders;

@@ -20,7 +20,7 @@ double draw() {
     int64_t s1 = step(state);
     int64_t s2 = step(s1);
     state = s2;
-    double low = double(s2 & 0x1FFFFFF8) / 134217728.0; // / 2^27, always below 4
+    double low = double(s2 & 0x1FFFFFF8) / 134217728.0;   // / 2^27, always below 4
     return (double(s1 & 0x1FFFFFFC) + low) / 536870912.0; // / 2^29
 }
 

@@ -36,12 +36,9 @@ uint8_t colour8(int c) { return uint8_t(std::clamp(c, 0, 255)); }
 
 SDL_BlendMode blendmode() {
     switch (gDraw.blend) {
-    case 4:
-        return SDL_BLENDMODE_ADD;
-    case 5:
-        return SDL_BLENDMODE_MOD;
-    default:
-        return SDL_BLENDMODE_BLEND; // black must stay transparent in every other mode
+    case 4: return SDL_BLENDMODE_ADD;
+    case 5: return SDL_BLENDMODE_MOD;
+    default: return SDL_BLENDMODE_BLEND; // black must stay transparent in every other mode
     }
 }
 

@@ -28,14 +28,10 @@ void togglefullscreen() {
 // SDL's buttons are left, middle, right; the game's are left, right, middle.
 int gamebutton(Uint8 b) {
     switch (b) {
-    case SDL_BUTTON_LEFT:
-        return 1;
-    case SDL_BUTTON_RIGHT:
-        return 2;
-    case SDL_BUTTON_MIDDLE:
-        return 3;
-    default:
-        return b;
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return b;
     }
 }
 
@@ -58,9 +54,7 @@ void handle(const SDL_Event& e) {
         else if (e.key.keysym.sym >= 0 && e.key.keysym.sym < 512)
             InputKeyDown(e.key.keysym.sym);
         break;
-    case SDL_MOUSEMOTION:
-        InputPointer(e.motion.x, e.motion.y);
-        break;
+    case SDL_MOUSEMOTION: InputPointer(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN: {
         int b = gamebutton(e.button.button);
         InputPointer(e.button.x, e.button.y);
@@ -79,11 +73,8 @@ void handle(const SDL_Event& e) {
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             closerequested = true;
         break;
-    case SDL_QUIT:
-        closerequested = true;
-        break;
-    default:
-        break;
+    case SDL_QUIT: closerequested = true; break;
+    default: break;
     }
 }
 

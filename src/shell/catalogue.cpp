@@ -20,15 +20,24 @@ struct Picture {
 };
 
 const Picture pictures[] = {
-    {"White Enemy.bmp", &whiteimg},    {"Green Enemy.bmp", &greenimg},
-    {"Red Enemy.bmp", &redimg},        {"Yellow Enemy.bmp", &yellowimg},
-    {"Blue Enemy.bmp", &blueimg},      {"Water.bmp", &waterimg},
-    {"Water1.bmp", &water1img},        {"Town.bmp", &townimg},
-    {"Gun tower 1.bmp", &gunimg[1]},   {"Gun tower 2.bmp", &gunimg[2]},
-    {"Gun tower 3.bmp", &gunimg[3]},   {"Cannon tower 1.bmp", &cannonimg[1]},
-    {"Cannon tower 2.bmp", &cannonimg[2]}, {"Cannon tower 3.bmp", &cannonimg[3]},
-    {"Radar tower 1.bmp", &radarimg[1]}, {"Radar tower 2.bmp", &radarimg[2]},
-    {"Radar tower 3.bmp", &radarimg[3]}, {"Bomb.bmp", &bombimg},
+    {"White Enemy.bmp", &whiteimg},
+    {"Green Enemy.bmp", &greenimg},
+    {"Red Enemy.bmp", &redimg},
+    {"Yellow Enemy.bmp", &yellowimg},
+    {"Blue Enemy.bmp", &blueimg},
+    {"Water.bmp", &waterimg},
+    {"Water1.bmp", &water1img},
+    {"Town.bmp", &townimg},
+    {"Gun tower 1.bmp", &gunimg[1]},
+    {"Gun tower 2.bmp", &gunimg[2]},
+    {"Gun tower 3.bmp", &gunimg[3]},
+    {"Cannon tower 1.bmp", &cannonimg[1]},
+    {"Cannon tower 2.bmp", &cannonimg[2]},
+    {"Cannon tower 3.bmp", &cannonimg[3]},
+    {"Radar tower 1.bmp", &radarimg[1]},
+    {"Radar tower 2.bmp", &radarimg[2]},
+    {"Radar tower 3.bmp", &radarimg[3]},
+    {"Bomb.bmp", &bombimg},
     {"Bullet.bmp", &bulletimg},
 };
 

@@ -20,7 +20,7 @@ struct ListEntry {
 };
 
 class SlotList {
-public:
+  public:
     ~SlotList() { clear(), reap(); }
 
     int size() const { return live; }
@@ -80,7 +80,7 @@ public:
 
     const std::vector<ListEntry>& raw() const { return items; }
 
-private:
+  private:
     void closeup() {
         size_t n = 0;
         for (auto& e : items)
@@ -101,7 +101,7 @@ private:
 
 // A list of one record type.
 template <class T> class EntityList {
-public:
+  public:
     int size() const { return list.size(); }
     bool empty() const { return list.empty(); }
     void append(T* e) { list.appendraw({e, &e->slot, 0, &freeit}); }
@@ -118,7 +118,7 @@ public:
             if (e.p) f(*static_cast<const T*>(e.p));
     }
 
-private:
+  private:
     static void freeit(void* p) { delete static_cast<T*>(p); }
     SlotList list;
 };
@@ -126,7 +126,7 @@ private:
 // A list that holds several record types, each with a static `kind` number; a typed walk
 // visits only the entries of one type.
 class MixedList {
-public:
+  public:
     int size() const { return list.size(); }
     bool empty() const { return list.empty(); }
     template <class T> void append(T* e) { list.appendraw({e, &e->slot, T::kind, &freeit<T>}); }
@@ -139,7 +139,7 @@ public:
     }
     const std::vector<ListEntry>& raw() const { return list.raw(); }
 
-private:
+  private:
     template <class T> static void freeit(void* p) { delete static_cast<T*>(p); }
     SlotList list;
 };

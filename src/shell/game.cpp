@@ -66,7 +66,8 @@ void gamemain() {
             sidepanel();
             if (waveon == 1) levelscript();
             SetDrawScale(0.9f, 0.9f);
-            if (waveon == 0) DrawTextAt(("Press Space for Level" + std::to_string(level)).c_str(), 660, 300);
+            if (waveon == 0)
+                DrawTextAt(("Press Space for Level" + std::to_string(level)).c_str(), 660, 300);
             SetDrawScale(1, 1);
             if (KeyPressed(kSpace)) waveon = 1;
             DrawImageAt(townimg, 0, 0, 0);

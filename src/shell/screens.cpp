@@ -32,8 +32,8 @@ struct TitleLine {
 void drawtitle() {
     static const std::string visit = std::string("Visit ") + makerurltext() + "!";
     const TitleLine lines[] = {
-        {"Korbeth's Tower", 5, 30, 70},       {"Defense", 5, 190, 120},
-        {"Click to Begin", 3, 150, 200},      {"Designed by Korbeth", 2, 150, 390},
+        {"Korbeth's Tower", 5, 30, 70},  {"Defense", 5, 190, 120},
+        {"Click to Begin", 3, 150, 200}, {"Designed by Korbeth", 2, 150, 390},
         {visit.c_str(), 1, 150, 430},
     };
     for (const auto& l : lines) {

@@ -23,7 +23,7 @@ extern int32_t clicks;   // position in the tower panel button's taunts, 1 to 15
 extern int32_t wcount, gcount, bcount, ycount, rcount;
 extern int32_t wtimer, gtimer, btimer, ytimer, rtimer;
 
-extern int32_t seed; // random state re-applied at the start of every frame
+extern int32_t seed;                         // random state re-applied at the start of every frame
 extern int32_t fadered, fadegreen, fadeblue; // colour of the "GAME OVER" text
 extern int32_t scrolla, scrollb, scrollc;    // water scroll counters
 
