@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -78,33 +77,6 @@ template <class T> void tower(std::string& s, const ListEntry& e, const char* ki
     s += "\"}";
 }
 
-// ---- Checksum (FNV-1a over the bytes of every value) ----
-
-struct Hash {
-    uint64_t h = 1469598103934665603ull;
-    template <class T> void add(const T& v) {
-        unsigned char b[sizeof(T)];
-        std::memcpy(b, &v, sizeof(T));
-        for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
-    }
-    template <class T> void entity(const T& e) {
-        e.fields([&](const char*, auto v) { add(v); });
-    }
-};
-
-// Members in one fixed order, shared by the trace and the checksum.
-template <class F> void members(F&& f) {
-    f("money", money), f("lives", lives), f("level", level), f("waveon", waveon);
-    f("endstate", endstate), f("endcount", endcount), f("clicks", clicks);
-    f("wcount", wcount), f("gcount", gcount), f("bcount", bcount), f("ycount", ycount);
-    f("rcount", rcount), f("wtimer", wtimer), f("gtimer", gtimer), f("btimer", btimer);
-    f("ytimer", ytimer), f("rtimer", rtimer), f("seed", seed), f("fadered", fadered);
-    f("fadegreen", fadegreen), f("fadeblue", fadeblue), f("scrolla", scrolla);
-    f("scrollb", scrollb), f("scrollc", scrollc), f("seltype", seltype);
-    f("buildtype", buildtype), f("topsel", topsel), f("btnpush", btnpush);
-    f("btntimer", btntimer), f("eventroll", eventroll);
-}
-
 } // namespace
 
 std::string statejson(uint64_t tick, bool entities) {
@@ -113,7 +85,7 @@ std::string statejson(uint64_t tick, bool entities) {
     s += std::to_string(tick);
     put(s, "phase");
     s += phase == Phase::title ? "\"title\"" : phase == Phase::victory ? "\"victory\"" : "\"play\"";
-    members([&](const char* name, auto v) {
+    statemembers([&](const char* name, auto v) {
         put(s, name);
         value(s, v);
     });
@@ -162,29 +134,6 @@ std::string statejson(uint64_t tick, bool entities) {
     }
     s += '}';
     return s;
-}
-
-uint64_t statechecksum() {
-    Hash h;
-    members([&](const char*, auto v) { h.add(v); });
-    auto list = [&](const auto& l) {
-        h.add(int32_t(l.size()));
-        l.each([&](const auto& e) { h.entity(e); });
-    };
-    list(tenwlist), list(tenblist), list(tenglist), list(tenrlist), list(tenylist);
-    h.add(int32_t(towerlist.size()));
-    for (const auto& e : towerlist.raw()) {
-        if (!e.p) continue;
-        h.add(e.kind);
-        if (e.kind == tgun::kind)
-            h.entity(*static_cast<const tgun*>(e.p));
-        else if (e.kind == tcan::kind)
-            h.entity(*static_cast<const tcan*>(e.p));
-        else
-            h.entity(*static_cast<const trad*>(e.p));
-    }
-    list(bulletlist), list(shelllist), list(boomlist);
-    return h.h;
 }
 
 SimResult simulate(const std::vector<ScriptEvent>& events, const SimOptions& options) {

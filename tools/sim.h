@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "script.h"
+#include "shell/checksum.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,3 @@ SimResult simulate(const std::string& script, const SimOptions& options);
 
 // One line of the runner's trace: the state after the current flip, as a JSON object.
 std::string statejson(uint64_t tick, bool entities);
-
-// A checksum of the whole game state: every member and every field of every entity, in list
-// order. Two runs that play the same game have the same checksums.
-uint64_t statechecksum();

@@ -48,6 +48,20 @@ extern EntityList<TBoom> boomlist;
 enum class Phase { play, title, victory };
 extern Phase phase;
 
+// Every scalar member with its name, in one fixed order: the runner's trace and the state
+// checksum both walk them here.
+template <class F> void statemembers(F&& f) {
+    f("money", money), f("lives", lives), f("level", level), f("waveon", waveon);
+    f("endstate", endstate), f("endcount", endcount), f("clicks", clicks);
+    f("wcount", wcount), f("gcount", gcount), f("bcount", bcount), f("ycount", ycount);
+    f("rcount", rcount), f("wtimer", wtimer), f("gtimer", gtimer), f("btimer", btimer);
+    f("ytimer", ytimer), f("rtimer", rtimer), f("seed", seed), f("fadered", fadered);
+    f("fadegreen", fadegreen), f("fadeblue", fadeblue), f("scrolla", scrolla);
+    f("scrollb", scrollb), f("scrollc", scrollc), f("seltype", seltype);
+    f("buildtype", buildtype), f("topsel", topsel), f("btnpush", btnpush);
+    f("btntimer", btntimer), f("eventroll", eventroll);
+}
+
 void resetgame();
 
 // Frees the records removed since the last call; run where no entity's visit is under way.
