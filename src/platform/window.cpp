@@ -63,12 +63,11 @@ void handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: queuepointer(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT) break;
-        // A press in the bars beside the canvas is no press: clamped to the canvas's edge it
-        // would buy or place whatever lies there.
+        // A press in the bars beside the canvas is no press, only a move: clamped to the
+        // canvas's edge it would buy or place whatever lies there.
         swallowed = !incanvas(e.button.x, e.button.y);
-        if (swallowed) break;
         queuepointer(e.button.x, e.button.y);
-        queue({0, ScriptEvent::Down});
+        if (!swallowed) queue({0, ScriptEvent::Down});
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT) break;
