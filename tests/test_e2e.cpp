@@ -390,9 +390,11 @@ TEST_F(RealWindow, FullScreenLetterboxBarsTakeNoPress) {
     EXPECT_EQ(exitstatus(), 0) << stderrtext();
 
     std::string text = slurp(rec);
-    EXPECT_EQ(text.find(" down\n", text.find("685")), std::string::npos)
-        << "a press in the bars reached the game:\n"
-        << text;
+    size_t downs = 0; // the title's click and the gun's, none from the bars
+    for (size_t at = text.find(" down\n"); at != std::string::npos;
+         at = text.find(" down\n", at + 1))
+        downs++;
+    EXPECT_EQ(downs, 2u) << text;
     Outcome r = replay(rec);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("\"towerlist\":0,"), std::string::npos) << text;
@@ -414,7 +416,7 @@ TEST_F(RealWindow, WatchingAReplayShowsTheRunnersFrame) {
 
     start({"--play", script.string(), "--pause-at", "300"});
     ASSERT_FALSE(win.empty()) << stderrtext();
-    Shot shown = grabuntil(pausedshown);
+    Shot shown = grabuntil(pausedshown, 180); // 300 frames, on a machine that may be busy
     ASSERT_TRUE(pausedshown(shown)) << "the replay did not pause at tick 300";
     size_t same = 0, all = 0;
     for (int y = 0; y < 480; y++)

@@ -187,6 +187,7 @@ TEST_F(WindowInput, WindowKeysSetSpeedVolumeAndScaling) {
         ApplyVolume();
         for (SDL_Keycode k : c.keys) key(k);
         nextms();
+        Flip(-1); // takes the keys
         Flip(-1); // shows the frame, which applies the scaling
         EXPECT_EQ(gControls.speed, c.speed) << c.what;
         EXPECT_EQ(Mix_MasterVolume(-1), c.volume) << c.what;

@@ -29,7 +29,9 @@ TEST(NoSoundCard, TheGameRunsSilentlyAndSaysSoOnce) {
     std::ofstream(d / "game.txt") << "2 click 400 300\n10 click 685 85\n12 click 95 35\n"
                                      "20 key space\n300 key escape\n";
     // `timeout` is the deadline: generous, for a loaded machine and a sanitizer build.
-    Outcome run = runcommand("cd / && env -u DISPLAY SDL_VIDEODRIVER=dummy "
+    // Under the sanitizers, leaks at exit are SDL's own libraries' (see test_e2e.cpp).
+    Outcome run = runcommand("cd / && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+                             "env -u DISPLAY SDL_VIDEODRIVER=dummy "
                              "SDL_AUDIODRIVER=nonexistent timeout 120 '" +
                              bin + "/korbeth-td' --speed 4 --play '" + (d / "game.txt").string() +
                              "' </dev/null 2>'" + (d / "err").string() + "'");

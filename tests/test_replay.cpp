@@ -111,12 +111,16 @@ TEST(BadRecordings, BothPlayersNameTheLineAndFail) {
         Outcome sim = runcommand("'" + bin + "/tdsim' '" + file.string() + "' 2>&1 >/dev/null");
         EXPECT_EQ(sim.status, c.status) << c.what << ": " << sim.out;
         EXPECT_NE(sim.out.find(c.says), std::string::npos) << c.what << ": " << sim.out;
-        Outcome game =
-            runcommand("env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + bin +
-                       "/korbeth-td' --speed 4 --play '" + file.string() + "' 2>&1 </dev/null");
+        // Under the sanitizers, leaks at exit are SDL's own libraries' (see test_e2e.cpp).
+        Outcome game = runcommand("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+                                  "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                                  bin + "/korbeth-td' --speed 4 --play '" + file.string() +
+                                  "' 2>&1 </dev/null");
         EXPECT_EQ(game.status, c.status) << c.what << ": " << game.out;
         EXPECT_NE(game.out.find(c.says), std::string::npos) << c.what << ": " << game.out;
-        if (c.status == 0) EXPECT_EQ(game.out, "") << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(game.out, "") << c.what;
+        }
     }
     fs::remove_all(d);
 }

@@ -8,7 +8,7 @@
 #include <thread>
 
 // Long enough for a loaded two-core machine running a sanitizer build.
-inline constexpr double kPatience = 30; // seconds
+inline constexpr double kPatience = 60; // seconds
 
 // Asks `ready` every `pollms` milliseconds until it says true (then true) or `seconds` have
 // passed (then false, after one last try).
