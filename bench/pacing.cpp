@@ -1,6 +1,8 @@
 // How well the real-time frame pacing keeps its schedule, and what the waiting costs: runs the
 // window backend's wait for 600 frames (ten seconds) with nothing else to do and prints how far
-// each frame's end lands from its target, and the share of a core spent meanwhile.
+// each frame's end lands from its target, and the share of a core spent meanwhile; then the
+// same 600 frames fast-forwarded 2x and 4x (the window's F key), which should take a half and
+// a quarter of the time.
 #include "platform/pinternal.h"
 
 #include <sys/resource.h>
@@ -51,4 +53,14 @@ int main() {
     int within = int(std::count_if(off.begin(), off.end(), [](double d) { return d <= 1.0; }));
     std::printf("frames within 1 ms of their target: %d of %d\n", within, kFrames);
     std::printf("cpu: %.2f%% of one core\n", 100 * cpu / wall);
+
+    for (int speed : {2, 4}) {
+        PlatformReset();
+        SetWindowOptions(speed, false);
+        auto from = Clock::now();
+        for (int n = 0; n < kFrames; n++) PaceFrame();
+        double secs = std::chrono::duration<double>(Clock::now() - from).count();
+        std::printf("fast-forward %dx: %d frames in %.3f s (schedule: %.3f s, %.2f of 1x)\n", speed,
+                    kFrames, secs, 10.0 / speed, secs / wall);
+    }
 }

@@ -6,7 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -105,11 +113,12 @@ class WindowInput : public ::testing::Test {
         e.common.timestamp = SDL_GetTicks();
         SDL_PushEvent(&e);
     }
-    static void key(SDL_Keycode k) {
+    static void key(SDL_Keycode k, Uint16 mod = 0) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.windowID = SDL_GetWindowID(gWindow);
         e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
         push(e);
     }
     static void button(Uint32 type, int x, int y) {
@@ -131,15 +140,71 @@ class WindowInput : public ::testing::Test {
     static void nextms() { SDL_Delay(2); }
 };
 
-TEST_F(WindowInput, KeysReachTheGameButF11StaysWithTheWindow) {
+TEST_F(WindowInput, KeysReachTheGameButTheWindowKeepsItsOwn) {
     key(SDLK_SPACE);
     key(SDLK_SPACE);
     key(SDLK_ESCAPE);
-    key(SDLK_F11);
+    key(SDLK_RETURN); // Enter alone is the game's
+    // Each of the window's keys twice (or four times), so that every setting ends as it began.
+    for (SDL_Keycode k : {SDLK_F11, SDLK_p, SDLK_PAUSE, SDLK_m, SDLK_i})
+        for (int i = 0; i < 2; i++) key(k);
+    for (int i = 0; i < 3; i++) key(SDLK_f);
+    key(SDLK_RETURN, KMOD_LALT);
+    key(SDLK_RETURN, KMOD_LALT);
+    for (SDL_Keycode k : {SDLK_MINUS, SDLK_EQUALS, SDLK_KP_MINUS, SDLK_KP_PLUS}) key(k);
     nextms();
     EXPECT_EQ(KeyPressed(32), 2);
     EXPECT_EQ(KeyPressed(27), 1);
+    EXPECT_EQ(KeyPressed(13), 1);
     for (int k = 0; k < 512; k++) EXPECT_EQ(KeyPressed(k), 0) << "key " << k;
+    EXPECT_FALSE(gControls.paused);
+    EXPECT_EQ(gControls.speed, 1);
+}
+
+// What the window's keys do, one case a row: the key, how often, and what it leaves behind.
+TEST_F(WindowInput, WindowKeysSetSpeedVolumeAndScaling) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Keycode> keys;
+        int speed, volume; // volume: the mixer's master volume, 0 to 128
+        bool integerscale;
+    } cases[] = {
+        {"start", {}, 1, 128, false},
+        {"F once", {SDLK_f}, 2, 128, false},
+        {"F twice", {SDLK_f, SDLK_f}, 4, 128, false},
+        {"F round", {SDLK_f, SDLK_f, SDLK_f}, 1, 128, false},
+        {"mute", {SDLK_m}, 1, 0, false},
+        {"mute and back", {SDLK_m, SDLK_m}, 1, 128, false},
+        {"one down", {SDLK_MINUS}, 1, 112, false},
+        {"keypad down, up", {SDLK_KP_MINUS, SDLK_KP_MINUS, SDLK_KP_PLUS}, 1, 112, false},
+        {"up at the top", {SDLK_EQUALS}, 1, 128, false},
+        {"never below an eighth", std::vector<SDL_Keycode>(12, SDLK_MINUS), 1, 16, false},
+        {"a volume key unmutes", {SDLK_m, SDLK_MINUS}, 1, 112, false},
+        {"whole-number scales", {SDLK_i}, 1, 128, true},
+    };
+    for (const Case& c : cases) {
+        gControls = WindowControls{};
+        ApplyVolume();
+        for (SDL_Keycode k : c.keys) key(k);
+        nextms();
+        Flip(-1); // takes the keys
+        Flip(-1); // shows the frame, which applies the scaling
+        EXPECT_EQ(gControls.speed, c.speed) << c.what;
+        EXPECT_EQ(Mix_MasterVolume(-1), c.volume) << c.what;
+        EXPECT_EQ(bool(SDL_RenderGetIntegerScale(gRenderer)), c.integerscale) << c.what;
+    }
+    gControls = WindowControls{};
+    ApplyVolume();
+}
+
+// Fast-forward shortens every frame's wait by its factor: sixty frames still take exactly one
+// second of the game's time, and a half or a quarter of one of the pacer's.
+TEST(Pacing, FastForwardDividesTheScheduleExactly) {
+    for (int speed : {1, 2, 4}) {
+        int64_t us = 0;
+        for (uint64_t n = 7; n < 67; n++) us += FrameStepUs(n, speed);
+        EXPECT_EQ(us, 1000000 / speed) << speed;
+    }
 }
 
 TEST_F(WindowInput, QuickTapIsHeldForOneFrame) {
@@ -175,6 +240,85 @@ TEST_F(WindowInput, FocusChangesClearAndPointerIsClamped) {
     EXPECT_EQ(MouseHeld(1), 0);
     EXPECT_EQ(PointerX(), 0);
     EXPECT_EQ(PointerY(), 479);
+}
+
+TEST_F(WindowInput, APressInTheLetterboxBarsIsNoPress) {
+    struct Case {
+        int x, y;
+        bool press;
+    } cases[] = {{-5, 100, false}, {845, 100, false}, {100, -1, false}, {100, 480, false},
+                 {0, 0, true},     {839, 479, true},  {420, 240, true}};
+    for (auto c : cases) {
+        button(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+        nextms();
+        EXPECT_EQ(MouseHeld(1), int(c.press)) << c.x << "," << c.y;
+        button(SDL_MOUSEBUTTONUP, c.x, c.y);
+        Flip(-1);
+        nextms();
+        EXPECT_EQ(MouseClicked(1), int(c.press)) << c.x << "," << c.y;
+        EXPECT_EQ(MouseHeld(1), 0);
+        // The pointer still follows, clamped to the canvas.
+        EXPECT_EQ(PointerX(), std::clamp(c.x, 0, 839));
+        EXPECT_EQ(PointerY(), std::clamp(c.y, 0, 479));
+    }
+}
+
+// P holds the game at its flip until P comes again, from another thread here; what is pressed
+// meanwhile never reaches the game.
+TEST_F(WindowInput, PauseHoldsTheFlipAndDropsWhatIsPressedMeanwhile) {
+    key(SDLK_p);
+    nextms();
+    std::atomic<bool> resumed = false;
+    std::thread player([&] {
+        SDL_Delay(300);
+        key(SDLK_SPACE);
+        button(SDL_MOUSEBUTTONDOWN, 100, 100);
+        button(SDL_MOUSEBUTTONUP, 100, 100);
+        resumed = true;
+        key(SDLK_p);
+    });
+    uint64_t before = HeadlessFlips();
+    Flip(-1);
+    bool heldtillresumed = resumed;
+    player.join();
+    EXPECT_TRUE(heldtillresumed) << "the flip came back before the second P";
+    EXPECT_EQ(HeadlessFlips(), before + 1);
+    EXPECT_FALSE(gControls.paused);
+    nextms();
+    EXPECT_EQ(KeyPressed(32), 0);
+    EXPECT_EQ(MouseClicked(1), 0);
+    EXPECT_EQ(PointerX(), 0) << "the pointer stays where it was";
+}
+
+// While recording, input reaches the game only when a frame begins, and the recording says
+// so with the tick of that frame; the end carries the checksum.
+TEST_F(WindowInput, RecordingHandsInputOverAtFrameStartsAndWritesIt) {
+    fs::path file = fs::temp_directory_path() / ("korbeth-rec-" + std::to_string(getpid()));
+    std::string why;
+    ASSERT_TRUE(RecordGame(
+        file.string(), [] { return uint64_t(0xabc); }, why))
+        << why;
+    Flip(-1);
+    key(SDLK_SPACE);
+    button(SDL_MOUSEBUTTONDOWN, 30, 40);
+    nextms();
+    EXPECT_EQ(KeyPressed(32), 0) << "in the middle of a frame";
+    EXPECT_EQ(MouseHeld(1), 0);
+    Flip(-1);
+    EXPECT_EQ(KeyPressed(32), 1);
+    EXPECT_EQ(MouseHeld(1), 1);
+    key(SDLK_p); // the window's keys are not recorded
+    key(SDLK_p);
+    Flip(-1);
+    EXPECT_EQ(SessionEnd(true), 0);
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.rfind(std::string(kRecordingHeader), 0), 0u) << text;
+    EXPECT_NE(text.find("\n2 key space\n2 move 30 40\n2 down\n# checksum end 3 "
+                        "0000000000000abc\n"),
+              std::string::npos)
+        << text;
+    fs::remove(file);
 }
 
 TEST_F(WindowInput, PausesLeaveInputQueuedForTheNextQuery) {

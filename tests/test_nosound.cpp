@@ -1,18 +1,16 @@
 // The real game on a machine without sound, and with damaged data files: it must play on
-// silently, saying so in one line, or stop with a message that names the bad file.
+// silently, saying so in one line, or stop with a message that names the bad file. Both wait
+// for the game to end by itself.
 #include "command.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <signal.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -24,26 +22,21 @@ std::string slurp(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A short game watched from a replay (the title, a gun, the first wave under way, Escape),
+// so that the test waits for the game's own end rather than for a fixed time.
 TEST(NoSoundCard, TheGameRunsSilentlyAndSaysSoOnce) {
     fs::path d = scratchdir("nosound");
-    pid_t game = fork();
-    if (game == 0) {
-        unsetenv("DISPLAY");
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "nonexistent", 1);
-        if (!std::freopen((d / "err").c_str(), "w", stderr)) _exit(126);
-        if (!std::freopen("/dev/null", "r", stdin)) _exit(126);
-        std::string exe = bin + "/korbeth-td";
-        execl(exe.c_str(), exe.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    ASSERT_GT(game, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    int st = 0;
-    bool alive = waitpid(game, &st, WNOHANG) == 0;
-    if (alive) kill(game, SIGKILL), waitpid(game, &st, 0);
+    std::ofstream(d / "game.txt") << "2 click 400 300\n10 click 685 85\n12 click 95 35\n"
+                                     "20 key space\n300 key escape\n";
+    // `timeout` is the deadline: generous, for a loaded machine and a sanitizer build.
+    // Under the sanitizers, leaks at exit are SDL's own libraries' (see test_e2e.cpp).
+    Outcome run = runcommand("cd / && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+                             "env -u DISPLAY SDL_VIDEODRIVER=dummy "
+                             "SDL_AUDIODRIVER=nonexistent timeout 120 '" +
+                             bin + "/korbeth-td' --speed 4 --play '" + (d / "game.txt").string() +
+                             "' </dev/null 2>'" + (d / "err").string() + "'");
     std::string err = slurp(d / "err");
-    EXPECT_TRUE(alive) << "the game stopped: " << err;
+    EXPECT_EQ(run.status, 0) << "the game did not play to its end: " << err;
     ASSERT_FALSE(err.empty()) << "nothing said about the missing sound";
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "more than one line: " << err;
     EXPECT_NE(err.find("sound"), std::string::npos) << err;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "script.h"
+#include "platform/replay.h"
 #include "shell/checksum.h"
 
 #include <cstdint>

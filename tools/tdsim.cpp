@@ -8,6 +8,11 @@
 //     --shot T:FILE      save the frame shown by flip T as a BMP (implies --render soft)
 //     --timedemo         the final object also holds timing figures
 //     --data DIR         look for the pictures and sounds in DIR first
+//     --expect GOLDEN    check the game's checksums against a golden file (demos/*.golden)
+//
+// A recorded game carries its own checksums and is checked against them. Exit status: 0 played
+// (every checksum matched), 1 the game stopped on a fatal error, 2 a bad option or file, 3 the
+// game differed from the checksums or the recording was cut short.
 #include "platform/headless.h"
 #include "sim.h"
 
@@ -24,8 +29,8 @@ namespace {
     std::fprintf(stderr, "tdsim: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: tdsim [--ticks N] [--trace FILE [--every K]] [--entities]\n"
-                 "             [--render none|soft] [--shot T:FILE]... [--timedemo] [--data DIR] "
-                 "SCRIPT\n");
+                 "             [--render none|soft] [--shot T:FILE]... [--timedemo] [--data DIR]\n"
+                 "             [--expect GOLDEN] SCRIPT\n");
     std::exit(2);
 }
 
@@ -39,11 +44,25 @@ uint64_t count(const std::string& opt, const char* s, uint64_t lo) {
     return v;
 }
 
+std::string slurp(const std::string& file, const char* what) {
+    if (file == "-") {
+        std::ostringstream ss;
+        ss << std::cin.rdbuf();
+        return ss.str();
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) usage(std::string("cannot read the ") + what + " " + file);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     SimOptions options;
-    std::string tracefile, scriptfile;
+    std::string tracefile, scriptfile, goldenfile;
+    bool userticks = false;
     uint64_t every = 1;
     bool entities = false, timedemo = false, soft = false;
     std::map<uint64_t, std::vector<std::string>> shots;
@@ -54,7 +73,7 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--ticks")
-            options.ticks = count(a, arg(), 1);
+            options.ticks = count(a, arg(), 1), userticks = true;
         else if (a == "--trace")
             tracefile = arg();
         else if (a == "--every")
@@ -65,6 +84,8 @@ int main(int argc, char** argv) {
             timedemo = true;
         else if (a == "--data")
             options.datafolder = arg();
+        else if (a == "--expect")
+            goldenfile = arg();
         else if (a == "--render") {
             std::string m = arg();
             if (m == "soft")
@@ -88,24 +109,25 @@ int main(int argc, char** argv) {
     if (scriptfile.empty()) usage("no script given");
     options.backend = soft ? Backend::HeadlessSoft : Backend::HeadlessNone;
 
-    std::string text;
-    if (scriptfile == "-") {
-        std::ostringstream ss;
-        ss << std::cin.rdbuf();
-        text = ss.str();
-    } else {
-        std::ifstream in(scriptfile, std::ios::binary);
-        if (!in) usage("cannot read the script " + scriptfile);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
-    }
+    std::string text = slurp(scriptfile, "script");
     std::vector<ScriptEvent> events;
     std::string error;
-    if (!parsescript(text, events, error)) {
+    ReplayCheck check;
+    if (!parsescript(text, events, error) || !parserecorded(text, check.want, error)) {
         std::fprintf(stderr, "tdsim: %s: %s\n", scriptfile.c_str(), error.c_str());
         return 2;
     }
+    std::string checked = scriptfile; // the file whose checksums are checked
+    if (!goldenfile.empty()) {
+        if (!parsegolden(slurp(goldenfile, "golden file"), check.want, error)) {
+            std::fprintf(stderr, "tdsim: %s: %s\n", goldenfile.c_str(), error.c_str());
+            return 2;
+        }
+        checked = goldenfile;
+    }
+    // A recording stops where it ended; one cut short, where it was cut.
+    if (!userticks && (check.want.hasend || check.want.recording))
+        options.ticks = uint64_t(check.lasttick(events)) + 1;
 
     std::FILE* trace = nullptr;
     if (!tracefile.empty() && !(trace = std::fopen(tracefile.c_str(), "w")))
@@ -129,6 +151,9 @@ int main(int argc, char** argv) {
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), trace);
         }
+        if (check.next < check.want.every.size() &&
+            check.want.every[check.next].tick == int64_t(tick))
+            check.atflip(int64_t(tick), statechecksum());
         if (auto it = shots.find(tick); it != shots.end())
             for (auto& file : it->second)
                 if (!HeadlessSaveBMP(file)) {
@@ -140,6 +165,9 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (trace) std::fclose(trace);
     if (r.ended == "fatal") return r.status ? r.status : 1;
+    // A run cut by --ticks is checked as far as it went, not at its end.
+    if (r.ended == "escape" || !userticks)
+        check.atend(int64_t(r.ticks), statechecksum(), r.ended == "escape");
 
     std::string out = statejson(r.ticks, false);
     out.pop_back();
@@ -153,5 +181,9 @@ int main(int argc, char** argv) {
     }
     out += "}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
+    if (!check.ok()) {
+        std::fprintf(stderr, "tdsim: %s: %s\n", checked.c_str(), check.verdict.c_str());
+        return 3;
+    }
     return shotfailures ? 1 : 0;
 }

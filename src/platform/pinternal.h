@@ -5,6 +5,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/replay.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -85,11 +86,55 @@ void SoundReset();             // forgets play counts (headless)
 void WindowOpen(int w, int h); // the real window with its renderer (window.cpp)
 void WindowPumpEvents();       // window backend's event handling (window.cpp)
 void WindowPause(int ms);      // waits while keeping the window responsive (window.cpp)
+void WindowFlipped();          // after a flip's pacing: holds while paused, then hands input
 void WindowClose();
+[[noreturn]] void WindowEnd(int status); // closes everything, ends the program with `status`
+
+// ---- The window's own controls (windowkeys.cpp), never seen by the game ----
+
+struct WindowControls {
+    bool paused = false;       // P: no flip, no input for the game, sounds held
+    int speed = 1;             // F: flips per second are 60 times this (1, 2 or 4)
+    int volume = 8;            // - and =: master volume in eighths of full, 1 to 8
+    bool muted = false;        // M
+    bool integerscale = false; // I: the canvas at whole-number scales only
+    Uint64 volumeshown = 0;    // SDL_GetTicks64 until which the volume display stays up
+};
+extern WindowControls gControls;
+
+// True when `e` is a key of the window's own (and carries it out); the game never sees it.
+bool WindowKey(const SDL_KeyboardEvent& e);
+void ApplyVolume();      // the mixer's master volume from gControls
+void ToggleFullscreen(); // full screen and back, with or without a window manager (fullscreen.cpp)
+
+// The finished frames: the last one shown, kept so that it can be shown again with the
+// overlays while the game holds still (render.cpp), and the overlays themselves (overlay.cpp).
+void ShowFrame();
+void DrawOverlays();
+int OverlayKey();           // changes whenever the overlays would look different
+void WindowNoteShown();     // ShowFrame has put the frame and the overlays on screen
+SDL_Texture* FontTexture(); // the built-in font's glyphs, white, side by side
+
+// ---- Recording and watching a game in the window (session.cpp) ----
+
+enum class Session {
+    Live,   // the player's input goes to the game as it comes
+    Record, // ... at frame starts only, and is written to the recording
+    Watch,  // a replay's input goes to the game; the player's is dropped
+};
+extern Session gSession;
+
+void SessionGive(const ScriptEvent& e); // hands one input to the game (and to the recording)
+void SessionFlipped();                  // after every flip: checksums, the replay's own pauses
+void SessionFrameStart();               // a frame begins: the tick's lines, the replay's input
+int SessionEnd(bool byescape);          // the game ends; the exit status the session asks for
+void SessionClose();                    // back to live play; a recording is closed as it is
 
 // Pacing: the wait after each flip. Frame n (counted from 0) lasts 16 ms, plus 1 ms on 40 of
 // every 60 frames, so that 60 frames take exactly one second.
 int FrameStepMs(uint64_t n);
+// The same step in microseconds when fast-forwarding `speed` times (the window's F key).
+int FrameStepUs(uint64_t n, int speed);
 // Waits in real time for the next frame slot by that schedule (the window backend's Flip, and
 // the pacing bench, which needs no window).
 void PaceFrame();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Image; // a loaded picture: its frames, their size and their opaque-pixel masks
 struct Sound; // a loaded, non-looping sound
@@ -85,3 +86,22 @@ void Play(Sound* sound);
 
 // Why the last LoadImageFile, LoadImageStrip or LoadSoundFile failed.
 const char* LoadError();
+
+// ---- The window game's start-up (window backend only) ----
+
+// Ends the program with a one-line message when no screen can show the window. A video driver
+// named in SDL_VIDEODRIVER is taken as it is, even one that shows nothing.
+void RequireDisplay();
+// The fast-forward factor (1, 2 or 4) and whole-number scaling to start with; the window's
+// keys F and I change them later.
+void SetWindowOptions(int speed, bool integerscale);
+// Writes every input the game sees to `path` as a replay script, ticks counted in flips, with
+// `checksum()` every 600 flips and when the game ends; flushed at every flip. False, saying
+// why, when the file cannot be written.
+bool RecordGame(const std::string& path, uint64_t (*checksum)(), std::string& why);
+// Plays the replay at `path` instead of the player's input and checks the checksums it holds;
+// the window closes when the replay is over, and the exit status is 3 if the game differed.
+// With `pauseafter` >= 0 the replay pauses itself after that flip. False, naming the line,
+// when the file cannot be read or is no replay.
+bool WatchGame(const std::string& path, uint64_t (*checksum)(), int64_t pauseafter,
+               std::string& why);

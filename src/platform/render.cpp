@@ -11,8 +11,10 @@
 
 namespace {
 
-// The canvas texture the window's frames go to (the offscreen canvas needs none).
+// The canvas texture the window's frames go to (the offscreen canvas needs none), and a copy
+// of the last finished frame, which the window can show again while the game draws the next.
 SDL_Texture* target = nullptr;
+SDL_Texture* shown = nullptr;
 int canvasw = 840, canvash = 480; // pixels
 
 SDL_Texture* fonttex = nullptr; // the 96 glyphs side by side, white where set
@@ -159,7 +161,11 @@ SDL_Vertex vertex(SDL_FPoint p) {
 void RenderOpen(int w, int h) {
     canvasw = w, canvash = h;
     target = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!target) Fatal((std::string("cannot make the canvas: ") + SDL_GetError()).c_str());
+    shown = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target || !shown)
+        Fatal((std::string("cannot make the canvas: ") + SDL_GetError()).c_str());
+    SDL_SetRenderTarget(gRenderer, shown);
+    Cls();
     SDL_SetRenderTarget(gRenderer, target);
     Cls(); // a freshly opened window is black
 }
@@ -172,13 +178,27 @@ void RenderPresent() {
     }
     // The game never clears the screen, so the frame lives on in the canvas texture; the
     // window's own back buffer is undefined after a present and only ever gets a copy.
+    SDL_SetRenderTarget(gRenderer, shown);
+    SDL_RenderCopy(gRenderer, target, nullptr, nullptr);
+    ShowFrame();
+}
+
+void ShowFrame() {
+    if (!gWindow || !shown) return;
     SDL_SetRenderTarget(gRenderer, nullptr);
+    // Set on the window, not on the canvas texture, whose own logical size is its size.
+    if (bool(SDL_RenderGetIntegerScale(gRenderer)) != gControls.integerscale)
+        SDL_RenderSetIntegerScale(gRenderer, SDL_bool(gControls.integerscale));
     SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
     SDL_RenderClear(gRenderer);
-    SDL_RenderCopy(gRenderer, target, nullptr, nullptr);
+    SDL_RenderCopy(gRenderer, shown, nullptr, nullptr);
+    DrawOverlays();
     SDL_RenderPresent(gRenderer);
     SDL_SetRenderTarget(gRenderer, target);
+    WindowNoteShown();
 }
+
+SDL_Texture* FontTexture() { return font(); }
 
 void RenderReset() {
     for (auto& [key, b] : baked) SDL_DestroyTexture(b.tex);
@@ -190,7 +210,8 @@ void RenderReset() {
     textured.clear();
     if (fonttex) SDL_DestroyTexture(fonttex);
     if (target) SDL_DestroyTexture(target);
-    fonttex = target = nullptr;
+    if (shown) SDL_DestroyTexture(shown);
+    fonttex = target = shown = nullptr;
 }
 
 void Cls() {

@@ -2,6 +2,7 @@
 // end and the search for data files.
 #include "platform/pinternal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -50,6 +51,7 @@ void sleepuntil(Clock::time_point t) {
 } // namespace
 
 int FrameStepMs(uint64_t n) { return n % 3 == 0 ? 16 : 17; }
+int FrameStepUs(uint64_t n, int speed) { return FrameStepMs(n) * 1000 / std::max(speed, 1); }
 
 void PlatformInit(Backend backend) {
     gBackend = backend;
@@ -82,6 +84,7 @@ void PlatformReset() {
     gCounters.lasturl.clear();
     slotset = false;
     paced = 0;
+    gControls = WindowControls{};
 }
 
 std::string FindDataFile(const char* file, std::string* looked) {
@@ -129,7 +132,8 @@ void OpenScreen(int w, int h, int, int, int) {
 void PaceFrame() {
     auto now = Clock::now();
     if (!slotset) slot = now, slotset = true;
-    auto target = slot + std::chrono::milliseconds(FrameStepMs(paced++));
+    // Fast-forward shortens the wait, never the game: every frame is still played.
+    auto target = slot + std::chrono::microseconds(FrameStepUs(paced++, gControls.speed));
     if (now >= target) {
         slot = now; // late: no catch-up, the schedule restarts from now
     } else {
@@ -146,7 +150,9 @@ void Flip(int) {
         if (gFlipHook) gFlipHook();
         return;
     }
+    SessionFlipped();
     PaceFrame();
+    WindowFlipped();
 }
 
 void Pause(int ms) {
@@ -167,8 +173,7 @@ int ClockMillis() {
 
 void ExitProgram() {
     if (headless()) throw ProgramExit{0, ""};
-    WindowClose();
-    std::exit(0);
+    WindowEnd(SessionEnd(true));
 }
 
 void OpenURL(const char* address) {

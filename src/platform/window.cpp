@@ -1,14 +1,22 @@
 // The real window: opening it with its renderer, turning its events into the game's input,
-// keeping it responsive through pauses, and closing it. F11 belongs to the window alone.
+// keeping it responsive through the game's pauses and while the player holds the game, and
+// closing it. The window's own keys are taken out before the game looks (windowkeys.cpp).
 #include "platform/pinternal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 
 namespace {
 
-bool closerequested = false; // the close button was pressed; the game never asks
-Uint64 lastpump = 0;         // SDL_GetTicks64 of the last event handling
-uint64_t pressflip[8];       // 1 + the flip count when each button last went down; 0: never
+int canvasw = 840, canvash = 480; // pixels
+bool closerequested = false;      // the close button was pressed; the game never asks
+bool reshow = false;              // the window was resized or uncovered: show the frame again
+Uint64 lastpump = 0;              // SDL_GetTicks64 of the last event handling
+std::deque<ScriptEvent> pending;  // the game's input, in arrival order, not yet handed over
+uint64_t downflip = 0;            // 1 + the flip count when the left button last went down
+bool swallowed = false;           // the left button went down in the letterbox bars
+int shownoverlay = -1;            // OverlayKey() of the picture on screen
 
 void setwindowicon() {
     std::string path = FindDataFile("korbeth-td-icon.bmp", nullptr);
@@ -20,62 +28,111 @@ void setwindowicon() {
     }
 }
 
-void togglefullscreen() {
-    bool full = SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(gWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool incanvas(int x, int y) { return x >= 0 && y >= 0 && x < canvasw && y < canvash; }
+
+void queue(const ScriptEvent& e) {
+    if (gSession == Session::Watch) return; // the replay plays; the player only watches
+    // While paused the game sees nothing; a release still reaches it afterwards, so that a
+    // button let go during the pause is not held for ever.
+    if (gControls.paused && e.verb != ScriptEvent::Up) return;
+    pending.push_back(e);
 }
 
-// SDL's buttons are left, middle, right; the game's are left, right, middle.
-int gamebutton(Uint8 b) {
-    switch (b) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    default: return b;
-    }
-}
-
-// A release that arrives together with its press (a quick tap) waits for the next frame:
-// the game reads clicks from the held state, which would otherwise never be seen as 1.
-bool waitsforframe(const SDL_Event& e) {
-    if (e.type != SDL_MOUSEBUTTONUP) return false;
-    int b = gamebutton(e.button.button);
-    return b >= 0 && b < 8 && pressflip[b] == gFlips + 1;
+void queuepointer(int x, int y) {
+    // The game's grid arithmetic, and the replay format, want a pointer inside the canvas.
+    ScriptEvent e{0, ScriptEvent::Move};
+    e.x = std::clamp(x, 0, canvasw - 1), e.y = std::clamp(y, 0, canvash - 1);
+    queue(e);
 }
 
 // Mouse positions arrive already mapped to canvas pixels by the renderer's logical size; in
-// the letterbox bars they fall outside the canvas, which InputPointer clamps.
+// the letterbox bars they fall outside the canvas. Only the left button reaches the game: it
+// is the only one the game reads, and the only one a replay can hold.
 void handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_F11)
-            togglefullscreen();
-        else if (e.key.keysym.sym >= 0 && e.key.keysym.sym < 512)
-            InputKeyDown(e.key.keysym.sym);
+        if (e.key.repeat || WindowKey(e.key)) break;
+        if (gSession == Session::Watch && e.key.keysym.sym == SDLK_ESCAPE)
+            WindowEnd(SessionEnd(false)); // stops watching
+        if (e.key.keysym.sym >= 0 && e.key.keysym.sym < 512) {
+            ScriptEvent k{0, ScriptEvent::Key};
+            k.key = e.key.keysym.sym;
+            queue(k);
+        }
         break;
-    case SDL_MOUSEMOTION: InputPointer(e.motion.x, e.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN: {
-        int b = gamebutton(e.button.button);
-        InputPointer(e.button.x, e.button.y);
-        InputMouseDown(b);
-        if (b < 8) pressflip[b] = gFlips + 1;
+    case SDL_MOUSEMOTION: queuepointer(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        // A press in the bars beside the canvas is no press, only a move: clamped to the
+        // canvas's edge it would buy or place whatever lies there.
+        swallowed = !incanvas(e.button.x, e.button.y);
+        queuepointer(e.button.x, e.button.y);
+        if (!swallowed) queue({0, ScriptEvent::Down});
         break;
-    }
     case SDL_MOUSEBUTTONUP:
-        InputPointer(e.button.x, e.button.y);
-        InputMouseUp(gamebutton(e.button.button));
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (swallowed) {
+            swallowed = false;
+            break;
+        }
+        queuepointer(e.button.x, e.button.y);
+        queue({0, ScriptEvent::Up});
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-            e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            InputFocusChanged();
-        else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-            closerequested = true;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: queue({0, ScriptEvent::Focus}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: queue({0, ScriptEvent::Blur}); break;
+        case SDL_WINDOWEVENT_CLOSE: closerequested = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED: reshow = true; break;
+        default: break;
+        }
         break;
     case SDL_QUIT: closerequested = true; break;
     default: break;
     }
+}
+
+// Takes every pending window event: the window's own at once, the game's into `pending`.
+void collect() {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+}
+
+// Hands the pending input to the game, in order. A release that arrives together with its
+// press (a quick tap) waits for the next frame: the game reads clicks from the held state,
+// which would otherwise never be seen as 1.
+void handover() {
+    while (!pending.empty()) {
+        ScriptEvent e = pending.front();
+        if (e.verb == ScriptEvent::Up && downflip == gFlips + 1) break;
+        if (e.verb == ScriptEvent::Down) downflip = gFlips + 1;
+        pending.pop_front();
+        SessionGive(e);
+    }
+}
+
+// Shows the last frame again when the window or an overlay changed while no flip comes.
+void refresh() {
+    if (!reshow && OverlayKey() == shownoverlay) return;
+    reshow = false;
+    ShowFrame();
+}
+
+// While paused nothing happens in the game: no flip, no input, no sound. The window still
+// answers: resizes, full screen, its own keys.
+void hold() {
+    if (!gControls.paused) return;
+    Mix_Pause(-1);
+    while (gControls.paused) {
+        refresh();
+        SDL_WaitEventTimeout(nullptr, 50);
+        collect();
+    }
+    Mix_Resume(-1);
+    refresh();
 }
 
 } // namespace
@@ -84,9 +141,14 @@ void WindowOpen(int w, int h) {
     if (gWindow) return;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         Fatal((std::string("cannot start the video: ") + SDL_GetError()).c_str());
+    canvasw = w, canvash = h;
+    pending.clear();
+    downflip = 0, swallowed = false, reshow = false, shownoverlay = -1;
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!gWindow) Fatal((std::string("cannot open the window: ") + SDL_GetError()).c_str());
+    // Below half scale the text of the side panel can no longer be read.
+    SDL_SetWindowMinimumSize(gWindow, w / 2, h / 2);
     // No vsync: Flip paces the frames itself.
     gRenderer =
         SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -101,31 +163,73 @@ void WindowOpen(int w, int h) {
     gPumpEvents = WindowPumpEvents;
 }
 
+void RequireDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        Fatal((std::string("cannot start the video: ") + SDL_GetError()).c_str());
+    // Asked for by name (SDL_VIDEODRIVER), any driver is taken as it is: tests and packagers
+    // run the game on the dummy one. Chosen by SDL itself, a driver that shows nothing means
+    // there was no screen to show the window on.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    bool unseen = driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev";
+    if ((!asked || !*asked) && unseen) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Fatal("no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY leads to "
+              "one); SDL_VIDEODRIVER=dummy runs the game unseen");
+    }
+}
+
 void WindowPumpEvents() {
     // Every input query lands here, a thousand times a frame with many towers: handle the
     // window's events at most once a millisecond.
     Uint64 now = SDL_GetTicks64();
     if (now == lastpump) return;
     lastpump = now;
-    SDL_PumpEvents();
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (waitsforframe(e)) break; // it and what follows stay queued, in order
-        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-        handle(e);
-    }
+    collect();
+    if (gSession == Session::Live) handover();
+}
+
+void WindowFlipped() {
+    collect();
+    hold();
+    // While recording, input reaches the game only here, as a frame begins. A recording counts
+    // time in flips, and the runner delivers the events of tick T after flip T, before the
+    // next frame reads anything; handed over in the middle of a frame, an event would be seen
+    // by the later queries of that frame and not by the earlier ones, and the replay would
+    // play another game.
+    if (gSession != Session::Watch) handover();
+    SessionFrameStart();
 }
 
 void WindowPause(int ms) {
-    // Pumping keeps the window from looking hung; the events stay queued for the next query.
-    Uint64 end = SDL_GetTicks64() + Uint64(std::max(ms, 0));
-    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
-        SDL_PumpEvents();
-        SDL_Delay(Uint32(std::min<Uint64>(10, end - now)));
+    // The game's own pauses pass faster when fast-forwarding and stand still while paused.
+    // Input that arrives meanwhile waits for the next query (or frame start, when recording).
+    double left = std::max(ms, 0);
+    Uint64 last = SDL_GetTicks64();
+    while (left > 0) {
+        collect();
+        if (gControls.paused) {
+            hold();
+            last = SDL_GetTicks64();
+            continue;
+        }
+        refresh();
+        Uint64 now = SDL_GetTicks64();
+        left -= double(now - last) * gControls.speed;
+        last = now;
+        if (left > 0) SDL_Delay(Uint32(std::clamp(std::ceil(left / gControls.speed), 1.0, 10.0)));
     }
 }
 
+void WindowNoteShown() { shownoverlay = OverlayKey(); }
+
+void WindowEnd(int status) {
+    WindowClose();
+    std::exit(status);
+}
+
 void WindowClose() {
+    SessionClose();
     SoundClose();
     RenderReset();
     if (gRenderer) SDL_DestroyRenderer(gRenderer);

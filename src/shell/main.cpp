@@ -1,8 +1,110 @@
-// Korbeth's Tower Defense: the game in its window.
+// Korbeth's Tower Defense: the game in its window. Start-up reads the few options (recording a
+// game, watching one, the speed and the scaling to start with), then the game runs as ever.
 #include "platform/platform.h"
+#include "shell/checksum.h"
 #include "shell/game.h"
 
-int main() {
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char* kHelp =
+    "usage: korbeth-td [--record FILE | --play FILE [--pause-at TICK]] [--speed N]\n"
+    "                  [--integer-scale]\n"
+    "\n"
+    "Korbeth's Tower Defense. Click to begin; Space sends the next wave; Escape quits.\n"
+    "\n"
+    "options:\n"
+    "  --record FILE    write the game to FILE as a replay while you play it\n"
+    "  --play FILE      watch a recorded game (or any replay script) instead of playing;\n"
+    "                   your clicks and keys are ignored, Escape stops watching\n"
+    "  --pause-at TICK  with --play: pause after that flip (P resumes)\n"
+    "  --speed N        start fast-forwarded: N is 1, 2 or 4\n"
+    "  --integer-scale  show the picture at whole-number scales only\n"
+    "  --help           print this and exit\n"
+    "\n"
+    "keys of the window (the game never sees them, a recording holds none of them):\n"
+    "  P, Pause         pause and resume\n"
+    "  F                fast-forward: 1x, 2x, 4x\n"
+    "  M                sound off and on\n"
+    "  -  =             quieter, louder (also the keypad's - and +), in eight steps\n"
+    "  F11, Alt+Enter   full screen and back\n"
+    "  I                whole-number scales only, and back\n"
+    "\n"
+    "exit status: 0 when the game ends (a watched replay: every checksum matched); 1 a fatal\n"
+    "error; 2 a bad option or replay file; 3 a watched replay differed from its checksums or\n"
+    "was cut short.\n";
+
+const char* kKeysLine = "korbeth-td: keys: P pause, F fast-forward, M mute, - = volume, F11 "
+                        "full screen, I whole-number scaling (--help for more)\n";
+
+struct Options {
+    std::string record, play;
+    int speed = 1;
+    int64_t pauseat = -1;
+    bool integerscale = false;
+};
+
+[[noreturn]] void usage(const std::string& why) {
+    std::fprintf(stderr, "korbeth-td: %s (korbeth-td --help lists the options)\n", why.c_str());
+    std::exit(2);
+}
+
+Options options(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            std::exit(0);
+        } else if (a == "--record") {
+            o.record = value();
+        } else if (a == "--play") {
+            o.play = value();
+        } else if (a == "--speed") {
+            std::string v = value();
+            if (v != "1" && v != "2" && v != "4") usage("--speed takes 1, 2 or 4, not '" + v + "'");
+            o.speed = std::stoi(v);
+        } else if (a == "--pause-at") {
+            std::string v = value();
+            char* end = nullptr;
+            long long t = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || t < 1)
+                usage("--pause-at takes a tick from 1, not '" + v + "'");
+            o.pauseat = t;
+        } else if (a == "--integer-scale") {
+            o.integerscale = true;
+        } else {
+            usage("unknown option '" + a + "'");
+        }
+    }
+    if (!o.record.empty() && !o.play.empty()) usage("--record and --play do not go together");
+    if (o.pauseat >= 0 && o.play.empty()) usage("--pause-at goes with --play");
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o = options(argc, argv);
     PlatformInit(Backend::Window);
+    std::string why;
+    // A bad replay is told before anything opens, so that it can be checked without a screen.
+    if (!o.play.empty() && !WatchGame(o.play, statechecksum, o.pauseat, why)) {
+        std::fprintf(stderr, "korbeth-td: %s\n", why.c_str());
+        return 2;
+    }
+    RequireDisplay();
+    if (!o.record.empty() && !RecordGame(o.record, statechecksum, why)) Fatal(why.c_str());
+    SetWindowOptions(o.speed, o.integerscale);
+    // For a person at a terminal; logs and tests get nothing they did not ask for.
+    if (isatty(STDERR_FILENO)) std::fputs(kKeysLine, stderr);
     gamemain();
 }

@@ -1,0 +1,76 @@
+// The window's own keys: pause, fast-forward, volume, full screen and whole-number scaling.
+// They change how the game is shown and paced, never what it plays, so the game's key queries
+// never see them and a recording holds none of them.
+#include "platform/pinternal.h"
+
+#include <algorithm>
+
+WindowControls gControls;
+
+namespace {
+
+constexpr Uint64 kVolumeShownMs = 1500; // how long the volume stays in the corner
+
+void togglepause() { gControls.paused = !gControls.paused; }
+void nextspeed() { gControls.speed = gControls.speed >= 4 ? 1 : gControls.speed * 2; }
+void showvolume() {
+    gControls.volumeshown = SDL_GetTicks64() + kVolumeShownMs;
+    ApplyVolume();
+}
+void togglemute() {
+    gControls.muted = !gControls.muted;
+    showvolume();
+}
+void quieter() {
+    gControls.volume = std::max(1, gControls.volume - 1);
+    gControls.muted = false;
+    showvolume();
+}
+void louder() {
+    gControls.volume = std::min(8, gControls.volume + 1);
+    gControls.muted = false;
+    showvolume();
+}
+void toggleintegerscale() { gControls.integerscale = !gControls.integerscale; }
+
+struct Key {
+    SDL_Keycode sym;
+    bool alt; // only with Alt held (Enter alone belongs to the game)
+    void (*act)();
+};
+
+const Key kKeys[] = {
+    {SDLK_p, false, togglepause},
+    {SDLK_PAUSE, false, togglepause},
+    {SDLK_f, false, nextspeed},
+    {SDLK_m, false, togglemute},
+    {SDLK_MINUS, false, quieter},
+    {SDLK_KP_MINUS, false, quieter},
+    {SDLK_EQUALS, false, louder},
+    {SDLK_KP_PLUS, false, louder},
+    {SDLK_F11, false, ToggleFullscreen},
+    {SDLK_RETURN, true, ToggleFullscreen},
+    {SDLK_KP_ENTER, true, ToggleFullscreen},
+    {SDLK_i, false, toggleintegerscale},
+};
+
+} // namespace
+
+bool WindowKey(const SDL_KeyboardEvent& e) {
+    bool alt = e.keysym.mod & KMOD_ALT;
+    for (const Key& k : kKeys)
+        if (k.sym == e.keysym.sym && (!k.alt || alt)) {
+            k.act();
+            return true;
+        }
+    return false;
+}
+
+void ApplyVolume() {
+    Mix_MasterVolume(gControls.muted ? 0 : gControls.volume * MIX_MAX_VOLUME / 8);
+}
+
+void SetWindowOptions(int speed, bool integerscale) {
+    gControls.speed = speed;
+    gControls.integerscale = integerscale;
+}
