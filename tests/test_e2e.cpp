@@ -236,9 +236,10 @@ bool panelat(const Shot& s, const Letterbox& box) {
 }
 bool panelshown(const Shot& s) { return panelat(s, Letterbox(840, 480)); }
 
-// The letters of "PAUSED", drawn at scale 4 about the middle of the canvas.
+// The letters of "PAUSED", drawn at scale 4 about the middle of the canvas, over a game frame:
+// the title's "Click to Begin" lights up the same box, so the side panel must show too.
 bool pausedshown(const Shot& s) {
-    if (s.w != 840) return false;
+    if (!panelshown(s)) return false;
     int white = 0;
     for (int y = 212; y < 268; y++)
         for (int x = 326; x < 514; x++) white += near(s.at(x, y), 0xFFFFFF, 30);
@@ -418,10 +419,7 @@ TEST_F(RealWindow, FullScreenLetterboxBarsTakeNoPress) {
 }
 
 // Watching a replay shows, at a given tick, the very frame the runner draws there.
-// Disabled for now: it passed alone, then twice failed in whole runs with the same count of
-// matching pixels (3922 of 383840) and the game still running after P, while a hand-run of the
-// same steps matched 95% of the pixels. To be found before it is enabled again.
-TEST_F(RealWindow, DISABLED_WatchingAReplayShowsTheRunnersFrame) {
+TEST_F(RealWindow, WatchingAReplayShowsTheRunnersFrame) {
     fs::path script = dir / "game.txt";
     std::ofstream(script) << "2 click 400 300\n10 click 685 85\n12 click 95 35\n20 key space\n"
                              "400 key escape\n";
