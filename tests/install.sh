@@ -12,8 +12,10 @@ build=$1
 pkgbuild=${2:-$root/build-deb}
 work=$(mktemp -d)
 pid="" xvfb=""
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+trap 'if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+      if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
       rm -rf "$work"' EXIT
+trap 'exit 1' TERM INT # so that a timed-out test still stops its game and its X server
 fail() { echo "FAIL: $*"; exit 1; }
 for tool in Xvfb xdotool import convert man appstreamcli lintian desktop-file-validate \
             dpkg-deb dpkg-shlibdeps; do
