@@ -69,8 +69,6 @@ void PlatformInit(Backend backend) {
     gDataFolders.push_back(data);
 }
 
-Backend PlatformBackend() { return gBackend; }
-
 void PlatformReset() {
     gDraw = DrawState{};
     gInput = InputState{};

@@ -16,7 +16,7 @@ struct tgun {
     int32_t smillisecs = 0; // selection stamp
     uint8_t fire = 0;       // 1 when a shot left this cell (set by towershoot)
     int slot = -1;          // place in towerlist
-    void upgrade();
+    void upgrade();         // despite its name, the click-to-select check of every frame
     void update();
     void shoot();
     template <class V> void fields(V&& v) const {
@@ -38,7 +38,7 @@ struct tcan {
     int32_t smillisecs = 0; // selection stamp
     uint8_t fire = 0;       // 1 when a shot left this cell
     int slot = -1;          // place in towerlist
-    void upgrade();
+    void upgrade();         // despite its name, the click-to-select check of every frame
     void update();
     void shoot();
     template <class V> void fields(V&& v) const {
@@ -61,7 +61,7 @@ struct trad {
     int32_t ctt = 0;        // 1 while the ring shows and grows
     int32_t blast = 0;      // 1 while fire found an enemy in range (cleared in the same call)
     int slot = -1;          // place in towerlist
-    void upgrade();
+    void upgrade();         // despite its name, the click-to-select check of every frame
     void update();
     void fire();
     template <class V> void fields(V&& v) const {
