@@ -1,5 +1,6 @@
 // The enemies' hits, deaths and arrivals as the entity pass runs them, and a whole game left
 // undefended until the town falls.
+#include "effects/bullet.h"
 #include "enemies/enemies.h"
 #include "harness.h"
 #include "shell/catalogue.h"

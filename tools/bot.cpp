@@ -9,6 +9,7 @@
 #include "shell/state.h"
 #include "sim.h"
 #include "towers/sidepanel.h"
+#include "towers/towers.h"
 
 #include <algorithm>
 #include <cstdio>

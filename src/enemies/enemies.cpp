@@ -3,6 +3,7 @@
 // three operations of one enemy in a row, even after one of them has taken it off its list.
 #include "enemies/enemies.h"
 
+#include "effects/bullet.h"
 #include "enemies/road.h"
 #include "shell/catalogue.h"
 #include "shell/state.h"

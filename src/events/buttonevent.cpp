@@ -3,8 +3,10 @@
 #include "events/buttonevent.h"
 
 #include "effects/boom.h"
+#include "enemies/enemies.h"
 #include "platform/platform.h"
 #include "shell/state.h"
+#include "towers/towers.h"
 
 namespace {
 

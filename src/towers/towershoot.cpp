@@ -4,7 +4,9 @@
 
 #include "effects/bomb.h"
 #include "effects/bullet.h"
+#include "enemies/enemies.h"
 #include "shell/state.h"
+#include "towers/towers.h"
 
 #include <cmath>
 #include <numbers>
