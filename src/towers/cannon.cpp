@@ -14,7 +14,7 @@ void tcan::update() {
 // The cannon drops its flag in every frame, ready or not.
 void tcan::shoot() {
     if (timer < 0) {
-        towershoot(X, Y, rng, 2, b);
+        towershoot(X, Y, rng, kind, b);
         if (fire) timer = figures(kind, upgrd).countdown;
     }
     fire = 0;

@@ -14,7 +14,7 @@ void tgun::update() {
 // The gun keeps a stray flag from a cannon on its cell until its own next ready frame.
 void tgun::shoot() {
     if (timer < 0) {
-        towershoot(X, Y, rng, 1, 0);
+        towershoot(X, Y, rng, kind, 0);
         if (fire) timer = figures(kind, upgrd).countdown;
         fire = 0;
     }

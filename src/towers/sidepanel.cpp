@@ -42,16 +42,14 @@ const zone kRoad[] = {
 // The build buttons: kind, pointer x strictly between, where its picture and texts go. The
 // radar's press area starts at 750 although its picture is drawn at 760.
 struct button {
-    int kind;   // 1 gun, 2 cannon, 3 radar
+    TowerKind kind;
     int x0, x1; // pointer x strictly between, pixels (y strictly between 70 and 100)
     int drawx;  // left of its picture and texts, pixels
-    const char* name;
-    const char* price;
 };
 const button kButtons[] = {
-    {1, 670, 700, 670, "Gun", "$100"},
-    {2, 710, 740, 710, "Cannon", "$150"},
-    {3, 750, 780, 760, "Radar", "$175"},
+    {kGun, 670, 700, 670},
+    {kCannon, 710, 740, 710},
+    {kRadar, 750, 780, 760},
 };
 
 void (*const kCreate[4])(int32_t, int32_t) = {nullptr, creategun, createcannon, createradar};
@@ -67,8 +65,8 @@ bool roadzone(int px, int py) {
 }
 
 void placetower() {
-    int kind = buildtype;
-    if (kind >= 1 && kind <= 3) {
+    if (buildtype >= kGun && buildtype <= kRadar) {
+        TowerKind kind = TowerKind(buildtype);
         int px = PointerX(), py = PointerY();
         int cx = px / 30 * 30, cy = py / 30 * 30;
         int32_t price = kindfigures(kind).price;
@@ -122,8 +120,9 @@ void sidepanel() {
     for (const button& b : kButtons) DrawImageAt(towerimage(b.kind, 1), b.drawx, 70, 0);
     SetDrawScale(0.9f, 0.9f);
     for (const button& b : kButtons) {
-        text(b.name, b.drawx, 100);
-        text(b.price, b.drawx, 110);
+        const towerkind& k = kindfigures(b.kind);
+        text(k.name, b.drawx, 100);
+        text("$" + std::to_string(k.price), b.drawx, 110);
     }
     SetDrawScale(1, 1);
     towerpanel();

@@ -102,7 +102,7 @@ template <class E> void scan(EntityList<E>& list, int32_t x, int32_t y, int32_t 
 
 } // namespace
 
-void towershoot(int32_t x, int32_t y, int32_t range, int32_t kind, int32_t blast) {
+void towershoot(int32_t x, int32_t y, int32_t range, TowerKind kind, int32_t blast) {
     shot s;
     scan(tenblist, x, y, range, s);
     scan(tenrlist, x, y, range, s);
@@ -116,8 +116,8 @@ void towershoot(int32_t x, int32_t y, int32_t range, int32_t kind, int32_t blast
     float vx = (s.tx - float(x)) / half;
     float vy = (s.ty - float(y)) / half;
     float ang = float(std::atan2(double(-vx), double(vy)) * (180.0 / std::numbers::pi));
-    if (kind == 1) createbullet(float(x) + 12.5f, float(y) + 10.5f, range, vx, vy, ang);
-    if (kind == 2) createbomb(float(x) + 7.5f, float(y) + 7.5f, range, vx, vy, blast, 0);
+    if (kind == kGun) createbullet(float(x) + 12.5f, float(y) + 10.5f, range, vx, vy, ang);
+    if (kind == kCannon) createbomb(float(x) + 7.5f, float(y) + 7.5f, range, vx, vy, blast, 0);
 
     // The flag goes to the cell, not the tower: a gun and a cannon sharing a cell both learn
     // of the shot, whichever of them fired.
