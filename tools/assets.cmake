@@ -4,6 +4,8 @@ add_executable(assetgen
   tools/assetgen.cpp tools/assetgen_files.cpp tools/assetgen_paint.cpp
   tools/assetgen_scenery.cpp tools/assetgen_sprites.cpp tools/assetgen_effects.cpp
   tools/assetgen_sounds.cpp)
+# The generator paints the road and names its files from the game's own tables.
+target_include_directories(assetgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 set(KORBETH_ASSETS
   "White Enemy.bmp" "Green Enemy.bmp" "Red Enemy.bmp" "Yellow Enemy.bmp" "Blue Enemy.bmp"

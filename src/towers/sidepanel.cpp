@@ -2,42 +2,17 @@
 // and the placement of a tower on the 30-pixel grid off the road.
 #include "towers/sidepanel.h"
 
+#include "enemies/road.h"
 #include "platform/platform.h"
 #include "shell/state.h"
 #include "towers/figures.h"
 #include "towers/panel.h"
 #include "towers/towers.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
-
-// Where nothing may be built, tested on the pointer itself (not its cell), bounds exclusive.
-// The last right-hand stretch reaches below the window, where the enemies enter.
-struct zone {
-    int x0, x1; // pointer x strictly between, pixels
-    int y0, y1; // pointer y strictly between, pixels
-};
-const zone kRoad[] = {
-    // the seven stretches across
-    {29, 631, 59, 91},
-    {29, 631, 119, 151},
-    {29, 631, 179, 211},
-    {29, 631, 239, 271},
-    {29, 631, 299, 331},
-    {29, 631, 359, 391},
-    {29, 631, 419, 451},
-    // up the left side
-    {29, 61, 0, 91},
-    {29, 61, 119, 211},
-    {29, 61, 239, 331},
-    {29, 61, 359, 451},
-    // up the right side
-    {599, 631, 59, 151},
-    {599, 631, 179, 271},
-    {599, 631, 299, 391},
-    {599, 631, 419, 511},
-};
 
 // The build buttons: kind, pointer x strictly between, where its picture and texts go. The
 // radar's press area starts at 750 although its picture is drawn at 760.
@@ -58,9 +33,12 @@ void text(const std::string& s, float x, float y) { DrawTextAt(s.c_str(), x, y);
 
 } // namespace
 
+// Nothing is built where the pointer itself (not its cell) is on a road rectangle or on its
+// border. The one exception is the window's top row, where the road leaves into the town: a
+// click there builds.
 bool roadzone(int px, int py) {
-    for (const zone& z : kRoad)
-        if (z.x0 < px && px < z.x1 && z.y0 < py && py < z.y1) return true;
+    for (const RoadRect& r : roadarea)
+        if (r.x0 <= px && px <= r.x1 && std::max(r.y0, 1) <= py && py <= r.y1) return true;
     return false;
 }
 
