@@ -1,6 +1,7 @@
 // Times the entity pass on a crowded map without drawing: a thousand enemies spread along the
 // road and over the water, a hundred bullets in flight. The enemies' bullet checks dominate.
 // Prints the median and worst time of one pass.
+#include "effects/bullet.h"
 #include "enemies/enemies.h"
 #include "enemies/road.h"
 #include "shell/catalogue.h"

@@ -1,6 +1,7 @@
 // How long a busy frame's game work takes without drawing: 150 towers of all kinds and levels
 // beside the road and 1000 enemies spread along it, timing the entity pass and the side panel
 // of each frame. Prints the median and the worst frame in milliseconds.
+#include "enemies/enemies.h"
 #include "platform/platform.h"
 #include "shell/catalogue.h"
 #include "shell/entitypass.h"

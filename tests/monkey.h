@@ -3,9 +3,14 @@
 // Shared by the monkey test (short runs) and the soak bench (long ones).
 #pragma once
 
+#include "effects/bomb.h"
+#include "effects/boom.h"
+#include "effects/bullet.h"
+#include "enemies/enemies.h"
 #include "platform/headless.h"
 #include "shell/state.h"
 #include "sim.h"
+#include "towers/towers.h"
 
 #include <cmath>
 #include <cstdint>

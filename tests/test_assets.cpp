@@ -1,6 +1,7 @@
 // Our generated pictures and sounds: every catalogue file is there with the size the game relies
 // on, the road picture covers exactly the road area, the water has no hole, the sounds are
 // well-formed and leave headroom, and the generator writes the same bytes on every run.
+#include "enemies/road.h"
 #include "harness.h"
 #include "platform/platform.h"
 
@@ -144,17 +145,8 @@ TEST(Assets, WaterTilesWithoutHolesOrSeams) {
     }
 }
 
-struct Rect {
-    int x0, y0, x1, y1; // x0 <= x < x1, y0 <= y < y1
-};
-
-const Rect roadarea[] = {
-    {30, 60, 630, 90},    {30, 120, 630, 150},  {30, 180, 630, 210},  {30, 240, 630, 270},
-    {30, 300, 630, 330},  {30, 360, 630, 390},  {30, 420, 630, 450},  {30, 0, 60, 90},
-    {30, 120, 60, 210},   {30, 240, 60, 330},   {30, 360, 60, 450},   {600, 60, 630, 150},
-    {600, 180, 630, 270}, {600, 300, 630, 390}, {600, 420, 630, 510},
-};
-
+// The picture's pixel (x, y) covers x to x + 1: a pixel is road when it lies inside one of the
+// road's rectangles, so x1 and y1 are the first pixels past it.
 TEST(Assets, RoadMapCoversExactlyTheRoadArea) {
     Bitmap m = readbmp("Road map.bmp");
     ASSERT_EQ(m.px.size(), size_t(840 * 480));
@@ -162,7 +154,8 @@ TEST(Assets, RoadMapCoversExactlyTheRoadArea) {
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 840; x++) {
             bool road = false;
-            for (const Rect& r : roadarea) road |= x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+            for (const RoadRect& r : roadarea)
+                road |= x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
             if (road != m.solid(x, y) && wrong++ < 5)
                 ADD_FAILURE() << "(" << x << ", " << y << ") is " << (road ? "road" : "water")
                               << " but the picture " << (road ? "lacks it" : "paints it");

@@ -1,5 +1,6 @@
 // The enemies' hits, deaths and arrivals as the entity pass runs them, and a whole game left
 // undefended until the town falls.
+#include "effects/bullet.h"
 #include "enemies/enemies.h"
 #include "harness.h"
 #include "shell/catalogue.h"
@@ -53,7 +54,7 @@ TEST_F(Enemies, HitTestAgreesWithThePixelTestAtEveryOffset) {
     const Image* imgs[] = {whiteimg, greenimg, yellowimg, redimg, blueimg};
     tbullet b;
     for (const Image* img : imgs) {
-        Cell c = cellof(img, 100, 200);
+        HitBox c = hitboxof(img, 100, 200);
         int hits = 0;
         for (float dy = -45; dy <= 45; dy += 0.5f)
             for (float dx = -45; dx <= 45; dx += 0.5f) {
@@ -69,14 +70,6 @@ TEST_F(Enemies, HitTestAgreesWithThePixelTestAtEveryOffset) {
 }
 
 TEST_F(Enemies, RoadKindsTakeEveryOverlappingBulletThenDieWithTheirReward) {
-    struct Case {
-        const char* what;
-        void (*run)(int hits, int& hpafter, bool& removed); // parks one, fires, runs its check
-        int hits;
-        int hpafter;
-        bool removed;
-        int reward;
-    };
     auto road = [](auto& list, void (*make)(), auto death) {
         return [&list, make, death](int hits, int& hpafter, bool& removed) {
             auto* e = parked(list, make, 300, 300);

@@ -1,7 +1,8 @@
 // The level script driven frame by frame as the frame loop drives it during a wave (timers
 // down by one, then the script), without drawing: spawn frames, level ends and their bonus.
-#include "enemies/leveltable.h"
+#include "enemies/enemies.h"
 #include "enemies/levels.h"
+#include "enemies/leveltable.h"
 #include "shell/state.h"
 
 #include <gtest/gtest.h>

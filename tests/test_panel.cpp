@@ -6,6 +6,7 @@
 #include "shell/catalogue.h"
 #include "shell/entitypass.h"
 #include "shell/state.h"
+#include "towers/panel.h"
 #include "towers/sidepanel.h"
 #include "towers/towers.h"
 
@@ -44,17 +45,17 @@ struct Panel : FreshGame {
     static std::vector<std::string> pressupgrade() { return press(750, 430); }
     static std::vector<std::string> presssell() { return press(750, 340); }
 
-    static void build(int kind, int x, int y) {
-        if (kind == 1) creategun(x, y);
-        if (kind == 2) createcannon(x, y);
-        if (kind == 3) createradar(x, y);
+    static void build(TowerKind kind, int x, int y) {
+        if (kind == kGun) creategun(x, y);
+        if (kind == kCannon) createcannon(x, y);
+        if (kind == kRadar) createradar(x, y);
     }
     // The level of the only tower of a kind, or 0 when there is none.
-    static int levelof(int kind) {
+    static int levelof(TowerKind kind) {
         int l = 0;
-        if (kind == 1) towerlist.walk<tgun>([&](tgun& t) { l = t.upgrd; });
-        if (kind == 2) towerlist.walk<tcan>([&](tcan& t) { l = t.upgrd; });
-        if (kind == 3) towerlist.walk<trad>([&](trad& t) { l = t.upgrd; });
+        if (kind == kGun) towerlist.walk<tgun>([&](tgun& t) { l = t.upgrd; });
+        if (kind == kCannon) towerlist.walk<tcan>([&](tcan& t) { l = t.upgrd; });
+        if (kind == kRadar) towerlist.walk<trad>([&](trad& t) { l = t.upgrd; });
         return l;
     }
 };
@@ -63,11 +64,11 @@ using Lines = std::vector<std::string>;
 
 TEST_F(Panel, TextsPerKindAndLevelAsUpgradesAreBought) {
     struct Case {
-        int kind;
+        TowerKind kind;
         Lines shown[3]; // the panel at levels 1, 2 and 3, in drawing order
         int money[3];   // money left after reaching levels 2 and 3 from 1000
     } cases[] = {
-        {1,
+        {kGun,
          {{"Current Range: 50", "Current Speed: 5", "Upgraded Range: 75", "Upgraded Speed: 7",
            "UPGRADE FOR $50", "Sell for $50"},
           {"Current Range: 75", "Current Speed: 7", "Upgraded Range: 100", "Upgraded Speed: 9",
@@ -75,7 +76,7 @@ TEST_F(Panel, TextsPerKindAndLevelAsUpgradesAreBought) {
           {"Current Range: 100", "Current Speed: 9", "No More Upgrades", "Sell for $112",
            "CLICK THE BUTTON"}},
          {1000, 950, 875}},
-        {2,
+        {kCannon,
          {{"Current Range: 75", "Current Speed: 2", "Upgraded Range: 100", "Upgraded Speed: 3",
            "UPGRADE FOR $100", "Sell for $75"},
           {"Current Range: 100", "Current Speed: 3", "Upgraded Range: 125", "Upgraded Speed: 4",
@@ -83,7 +84,7 @@ TEST_F(Panel, TextsPerKindAndLevelAsUpgradesAreBought) {
           {"Current Range: 125", "Current Speed: 4", "No More Upgrades", "Sell for $187",
            "CLICK THE BUTTON"}},
          {1000, 900, 775}},
-        {3,
+        {kRadar,
          {{"Current Range: 50", "Current Speed: 1", "Upgraded Range: 60", "Upgraded Speed: 2",
            "UPGRADE FOR 50", "Sell for $82"},
           {"Current Range: 60", "Current Speed: 2", "Upgraded Range: 70", "Upgraded Speed: 4",
@@ -117,10 +118,52 @@ TEST_F(Panel, TextsPerKindAndLevelAsUpgradesAreBought) {
     EXPECT_EQ(blasts, (std::vector<int>{20, 22, 25}));
 }
 
+// The panel words its lines from the figures; these are the words players have always read.
+TEST(PanelTexts, EveryKindAndLevelReadsAsItAlwaysHas) {
+    struct Case {
+        TowerKind kind;
+        int level;
+        const char *range, *speed, *button, *sell;
+    } cases[] = {
+        {kGun, 1, "Upgraded Range: 75", "Upgraded Speed: 7", "UPGRADE FOR $50", "Sell for $50"},
+        {kGun, 2, "Upgraded Range: 100", "Upgraded Speed: 9", "UPGRADE FOR $75", "Sell for $75"},
+        {kGun, 3, "No More Upgrades", "", "", "Sell for $112"},
+        {kCannon, 1, "Upgraded Range: 100", "Upgraded Speed: 3", "UPGRADE FOR $100",
+         "Sell for $75"},
+        {kCannon, 2, "Upgraded Range: 125", "Upgraded Speed: 4", "UPGRADE FOR $125",
+         "Sell for $125"},
+        {kCannon, 3, "No More Upgrades", "", "", "Sell for $187"},
+        {kRadar, 1, "Upgraded Range: 60", "Upgraded Speed: 2", "UPGRADE FOR 50", "Sell for $82"},
+        {kRadar, 2, "Upgraded Range: 70", "Upgraded Speed: 4", "UPGRADE FOR $100", "Sell for $132"},
+        {kRadar, 3, "No More Upgrades", "", "", "Sell for $182"},
+    };
+    for (const Case& c : cases) {
+        paneltext words = paneltexts(c.kind, c.level);
+        EXPECT_EQ(words.range, c.range) << c.kind << "/" << c.level;
+        EXPECT_EQ(words.speed, c.speed) << c.kind << "/" << c.level;
+        EXPECT_EQ(words.button, c.button) << c.kind << "/" << c.level;
+        EXPECT_EQ(words.sell, c.sell) << c.kind << "/" << c.level;
+    }
+}
+
+TEST_F(Panel, BuildButtonsShowTheirNamesAndPrices) {
+    HeadlessLogTexts(true);
+    sidepanel();
+    std::vector<std::string> shown;
+    for (auto& t : HeadlessTexts())
+        if (t.y >= 100 && t.y <= 110)
+            shown.push_back(t.text + " at " + std::to_string(int(t.x)) + "," +
+                            std::to_string(int(t.y)));
+    EXPECT_EQ(shown, (Lines{"Gun at 670,100", "$100 at 670,110", "Cannon at 710,100",
+                            "$150 at 710,110", "Radar at 760,100", "$175 at 760,110"}));
+}
+
 TEST_F(Panel, AnUpgradeNeedsExactlyItsPriceAndShortMoneyOnlyPushesTheButton) {
     struct Case {
-        int kind, level, price;
-    } cases[] = {{1, 1, 50}, {1, 2, 75}, {2, 1, 100}, {2, 2, 125}, {3, 1, 50}, {3, 2, 100}};
+        TowerKind kind;
+        int level, price;
+    } cases[] = {{kGun, 1, 50},     {kGun, 2, 75},   {kCannon, 1, 100},
+                 {kCannon, 2, 125}, {kRadar, 1, 50}, {kRadar, 2, 100}};
     for (auto c : cases) {
         for (int short_ : {1, 0}) {
             resetall();
@@ -141,9 +184,11 @@ TEST_F(Panel, AnUpgradeNeedsExactlyItsPriceAndShortMoneyOnlyPushesTheButton) {
 
 TEST_F(Panel, SalesRefundTheFixedFigureOfTheLevel) {
     struct Case {
-        int kind, level, refund;
-    } cases[] = {{1, 1, 50},  {1, 2, 75}, {1, 3, 112}, {2, 1, 75}, {2, 2, 125},
-                 {2, 3, 187}, {3, 1, 82}, {3, 2, 132}, {3, 3, 182}};
+        TowerKind kind;
+        int level, refund;
+    } cases[] = {{kGun, 1, 50},    {kGun, 2, 75},     {kGun, 3, 112},
+                 {kCannon, 1, 75}, {kCannon, 2, 125}, {kCannon, 3, 187},
+                 {kRadar, 1, 82},  {kRadar, 2, 132},  {kRadar, 3, 182}};
     for (auto c : cases) {
         resetall();
         money = 1000;
@@ -174,7 +219,7 @@ TEST_F(Panel, PressAreasAreStrict) {
         creategun(90, 90);
         frame();
         press(c.x, c.y);
-        EXPECT_EQ(levelof(1), c.upgrades ? 2 : c.sells ? 0 : 1) << c.x << "," << c.y;
+        EXPECT_EQ(levelof(kGun), c.upgrades ? 2 : c.sells ? 0 : 1) << c.x << "," << c.y;
     }
 }
 

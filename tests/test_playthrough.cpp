@@ -3,6 +3,7 @@
 // pressed through its taunts to an event, and the defence holds for more than ten levels.
 #include "harness.h"
 #include "shell/state.h"
+#include "towers/towers.h"
 
 #include <gtest/gtest.h>
 

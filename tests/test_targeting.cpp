@@ -1,6 +1,9 @@
 // Targeting and firing: which enemy a gun or cannon picks, the range test, the lead along the
 // road with its corner rule, the shot's speed and heading, and the fire flag shared by a gun
 // and a cannon on one cell. The enemy records are made by hand, placed where each case needs.
+#include "effects/bomb.h"
+#include "effects/bullet.h"
+#include "enemies/enemies.h"
 #include "harness.h"
 #include "platform/headless.h"
 #include "shell/catalogue.h"
@@ -80,7 +83,7 @@ TEST_F(Targeting, LeadAlongTheRoadAndRoundOneCorner) {
         if (c.kind == 2) add(tenglist, c.ex, c.ey, c.checkpoint, c.checktrav);
         if (c.kind == 3) add(tenylist, c.ex, c.ey, c.checkpoint, c.checktrav);
         if (c.kind == 4) add(tenrlist, c.ex, c.ey, c.checkpoint, c.checktrav);
-        towershoot(kX, kY, 125, 1, 0);
+        towershoot(kX, kY, 125, kGun, 0);
         tbullet* b = bullet();
         ASSERT_NE(b, nullptr) << c.what;
         // The shot flies parallel to the line from the tower's corner to the aim point.
@@ -113,7 +116,7 @@ TEST_F(Targeting, BlueFirstThenRedYellowGreenWhiteThenTheEarliestSpawned) {
         resetall();
         place(c.first, 322 - 15 - 45, 307);  // 45 to the left
         place(c.second, 322 - 15 + 10, 307); // 10 to the right
-        towershoot(kX, kY, 50, 1, 0);
+        towershoot(kX, kY, 50, kGun, 0);
         ASSERT_NE(bullet(), nullptr);
         EXPECT_LT(bullet()->dx, 0) << c.first << " before " << c.second;
         EXPECT_EQ(bulletlist.size(), 1) << "one shot per call";
@@ -125,7 +128,7 @@ TEST_F(Targeting, RangeIsInclusiveAndAMissSetsNothing) {
         resetall();
         add(tenwlist, 357, 307, 2); // exactly 50 away
         creategun(kX, kY);
-        towershoot(kX, kY, range, 1, 0);
+        towershoot(kX, kY, range, kGun, 0);
         bool fired = range == 50;
         EXPECT_EQ(bulletlist.size(), fired ? 1 : 0) << range;
         towerlist.walk<tgun>([&](tgun& g) { EXPECT_EQ(g.fire, fired ? 1 : 0) << range; });
@@ -136,10 +139,10 @@ TEST_F(Targeting, RangeIsInclusiveAndAMissSetsNothing) {
 
 TEST_F(Targeting, AnEnemyOnTheAimingPointIsPassedOverForTheNext) {
     addblue(307, 307); // its centre is the tower's point: no direction to shoot in
-    towershoot(kX, kY, 50, 1, 0);
+    towershoot(kX, kY, 50, kGun, 0);
     EXPECT_TRUE(bulletlist.empty());
     add(tenwlist, 307, 327, 2, 0); // 20 below, going left
-    towershoot(kX, kY, 50, 1, 0);
+    towershoot(kX, kY, 50, kGun, 0);
     ASSERT_EQ(bulletlist.size(), 1);
     EXPECT_TRUE(std::isfinite(bullet()->dx) && std::isfinite(bullet()->dy));
     EXPECT_FLOAT_EQ(bullet()->dx, (292.0f - kX) / 10);
@@ -154,7 +157,7 @@ TEST_F(Targeting, HeadingIsZeroDownMinusNinetyRightNinetyLeft) {
     for (auto c : cases) {
         resetall();
         addblue(c.X, c.Y);
-        towershoot(kX, kY, 50, 1, 0);
+        towershoot(kX, kY, 50, kGun, 0);
         ASSERT_NE(bullet(), nullptr) << c.ang;
         // Straight up is 180 or -180, by the sign of a zero.
         float ang = c.ang == 180 ? std::fabs(bullet()->ang) : bullet()->ang;
@@ -164,7 +167,7 @@ TEST_F(Targeting, HeadingIsZeroDownMinusNinetyRightNinetyLeft) {
 
 TEST_F(Targeting, CannonsLaunchBombsInSilenceWithTheirBlastRadius) {
     addblue(320, 320);
-    towershoot(kX, kY, 75, 2, 22);
+    towershoot(kX, kY, 75, kCannon, 22);
     EXPECT_TRUE(bulletlist.empty());
     ASSERT_EQ(shelllist.size(), 1);
     tbomb* b = nullptr;

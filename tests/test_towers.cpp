@@ -1,6 +1,7 @@
 // Towers: building and its prices, the road zones, the build mode, selection by clicking, the
 // gun's and cannon's firing intervals and the radar's pulses. Unit tests drive the side panel
 // and the entity pass with the headless mouse; one scenario plays the whole program.
+#include "enemies/enemies.h"
 #include "harness.h"
 #include "shell/catalogue.h"
 #include "shell/entitypass.h"
@@ -62,6 +63,25 @@ TEST_F(Towers, BuildingAGunFromTheTitleScreen) {
     bool panel = false;
     for (auto& t : texts) panel |= t.text == "Current Range: 50";
     EXPECT_TRUE(panel) << "the panel shows in the frame the gun is built";
+}
+
+// The zones follow from the road's rectangles; these are the zones the game has always had,
+// every bound exclusive, the last one reaching below the window where the enemies enter.
+TEST(RoadZones, EveryPointerPositionIsRoadExactlyWhereItAlwaysWas) {
+    struct Zone {
+        int x0, x1, y0, y1; // pointer strictly between
+    } zones[] = {
+        {29, 631, 59, 91},    {29, 631, 119, 151},  {29, 631, 179, 211},  {29, 631, 239, 271},
+        {29, 631, 299, 331},  {29, 631, 359, 391},  {29, 631, 419, 451},  {29, 61, 0, 91},
+        {29, 61, 119, 211},   {29, 61, 239, 331},   {29, 61, 359, 451},   {599, 631, 59, 151},
+        {599, 631, 179, 271}, {599, 631, 299, 391}, {599, 631, 419, 511},
+    };
+    for (int py = 0; py < 520; py++)
+        for (int px = 0; px < 840; px++) {
+            bool want = false;
+            for (const Zone& z : zones) want |= z.x0 < px && px < z.x1 && z.y0 < py && py < z.y1;
+            ASSERT_EQ(roadzone(px, py), want) << "pointer at " << px << "," << py;
+        }
 }
 
 TEST_F(Towers, PlacementRefusesTheRoadZonesWithStrictBounds) {

@@ -1,50 +1,52 @@
 // assetgen OUTDIR: draws and synthesises every picture and sound the game loads, under its
-// catalogue name, plus the window and desktop icons. Run by the build; the output depends on
-// nothing but this code, so every run writes the same bytes.
+// name in the game's list of files, plus the window and desktop icons. Run by the build; the
+// output depends on nothing but this code, so every run writes the same bytes.
 #include "assetgen.h"
+
+#include "shell/assetfiles.h"
 
 #include <cstdio>
 
 namespace {
 
 struct Picture {
-    const char* file; // catalogue name
+    AssetFile file;   // the name it is written under
     Canvas (*make)(); // draws it
 };
 
 const Picture pictures[] = {
-    {"White Enemy.bmp", makewhite},
-    {"Green Enemy.bmp", makegreen},
-    {"Red Enemy.bmp", makered},
-    {"Yellow Enemy.bmp", makeyellow},
-    {"Blue Enemy.bmp", makeblue},
-    {"Water.bmp", makewater},
-    {"Water1.bmp", makewater1},
-    {"Town.bmp", maketown},
-    {"Gun tower 1.bmp", [] { return makegun(1); }},
-    {"Gun tower 2.bmp", [] { return makegun(2); }},
-    {"Gun tower 3.bmp", [] { return makegun(3); }},
-    {"Cannon tower 1.bmp", [] { return makecannon(1); }},
-    {"Cannon tower 2.bmp", [] { return makecannon(2); }},
-    {"Cannon tower 3.bmp", [] { return makecannon(3); }},
-    {"Radar tower 1.bmp", [] { return makeradar(1); }},
-    {"Radar tower 2.bmp", [] { return makeradar(2); }},
-    {"Radar tower 3.bmp", [] { return makeradar(3); }},
-    {"Bomb.bmp", makebomb},
-    {"Bullet.bmp", makebullet},
-    {"explode.bmp", makeexplode},
-    {"Road map.bmp", makeroad},
+    {kWhiteEnemy, makewhite},
+    {kGreenEnemy, makegreen},
+    {kRedEnemy, makered},
+    {kYellowEnemy, makeyellow},
+    {kBlueEnemy, makeblue},
+    {kWater, makewater},
+    {kWater1, makewater1},
+    {kTown, maketown},
+    {kGunTower1, [] { return makegun(1); }},
+    {kGunTower2, [] { return makegun(2); }},
+    {kGunTower3, [] { return makegun(3); }},
+    {kCannonTower1, [] { return makecannon(1); }},
+    {kCannonTower2, [] { return makecannon(2); }},
+    {kCannonTower3, [] { return makecannon(3); }},
+    {kRadarTower1, [] { return makeradar(1); }},
+    {kRadarTower2, [] { return makeradar(2); }},
+    {kRadarTower3, [] { return makeradar(3); }},
+    {kBomb, makebomb},
+    {kBullet, makebullet},
+    {kExplode, makeexplode},
+    {kRoadMap, makeroad},
 };
 
 struct Noise {
-    const char* file;               // catalogue name
+    AssetFile file;                 // the name it is written under
     std::vector<int16_t> (*make)(); // synthesises it
 };
 
 const Noise sounds[] = {
-    {"bomb4.wav", makebombsound},
-    {"gun shot2.wav", makegunsound},
-    {"Sonar.wav", makesonarsound},
+    {kBombSound, makebombsound},
+    {kGunSound, makegunsound},
+    {kSonarSound, makesonarsound},
 };
 
 } // namespace
@@ -55,10 +57,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = std::string(argv[1]) + "/";
-    for (const Picture& p : pictures) writebmp24(dir + p.file, p.make());
-    for (const Noise& s : sounds) writewav(dir + s.file, s.make());
+    bool written[kAssetFiles] = {};
+    for (const Picture& p : pictures) {
+        writebmp24(dir + assetfiles[p.file], p.make());
+        written[p.file] = true;
+    }
+    for (const Noise& s : sounds) {
+        writewav(dir + assetfiles[s.file], s.make());
+        written[s.file] = true;
+    }
     Canvas icon = makeicon();
-    writebmp32(dir + "korbeth-td-icon.bmp", icon);
-    writepng(dir + "korbeth-td.png", icon);
+    writebmp32(dir + assetfiles[kWindowIcon], icon);
+    written[kWindowIcon] = true;
+    writepng(dir + "korbeth-td.png", icon); // the desktop's, installed with the menu entry
+    // The build expects every listed file; one the generator does not know would be missing.
+    for (int f = 0; f < kAssetFiles; f++)
+        if (!written[f]) {
+            std::fprintf(stderr, "assetgen: nothing draws %s\n", assetfiles[f]);
+            return 1;
+        }
     return 0;
 }

@@ -2,6 +2,8 @@
 // and the walled town with its gate over the road's exit at the top-left corner.
 #include "assetgen.h"
 
+#include "enemies/road.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,22 +38,12 @@ Canvas water(int w, int h, int seed, double stretch) {
 
 // ---- Road ----
 
-struct Rect {
-    int x0, y0, x1, y1; // window pixels, x0 <= x < x1, y0 <= y < y1
-};
-
-// The road area: horizontal runs, then left and right connectors.
-const Rect roadarea[] = {
-    {30, 60, 630, 90},    {30, 120, 630, 150},  {30, 180, 630, 210},  {30, 240, 630, 270},
-    {30, 300, 630, 330},  {30, 360, 630, 390},  {30, 420, 630, 450},  {30, 0, 60, 90},
-    {30, 120, 60, 210},   {30, 240, 60, 330},   {30, 360, 60, 450},   {600, 60, 630, 150},
-    {600, 180, 630, 270}, {600, 300, 630, 390}, {600, 420, 630, 510},
-};
-
-bool onroad(int x, int y) {
+// The pixel (x, y) covers x to x + 1, so it is road when it lies inside one of the game's road
+// rectangles: x1 and y1 are the first pixels past it.
+bool roadpixel(int x, int y) {
     // The road runs on past the window's top and bottom edges, so no kerb is drawn there.
     y = std::clamp(y, 0, 479);
-    for (const Rect& r : roadarea)
+    for (const RoadRect& r : roadarea)
         if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) return true;
     return false;
 }
@@ -60,8 +52,8 @@ bool onroad(int x, int y) {
 int fromedge(int x, int y) {
     for (int d = 1; d <= 4; d++)
         for (int k = -d; k <= d; k++)
-            if (!onroad(x + k, y - d) || !onroad(x + k, y + d) || !onroad(x - d, y + k) ||
-                !onroad(x + d, y + k))
+            if (!roadpixel(x + k, y - d) || !roadpixel(x + k, y + d) || !roadpixel(x - d, y + k) ||
+                !roadpixel(x + d, y + k))
                 return d;
     return 5;
 }
@@ -148,7 +140,7 @@ Canvas makeroad() {
     Canvas c(840, 480);
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 840; x++) {
-            if (!onroad(x, y)) continue;
+            if (!roadpixel(x, y)) continue;
             int d = fromedge(x, y);
             Rgb col = d == 1   ? Rgb{70, 64, 60}    // outer line of the kerb
                       : d <= 3 ? Rgb{176, 170, 160} // kerbstones

@@ -4,16 +4,19 @@ add_executable(assetgen
   tools/assetgen.cpp tools/assetgen_files.cpp tools/assetgen_paint.cpp
   tools/assetgen_scenery.cpp tools/assetgen_sprites.cpp tools/assetgen_effects.cpp
   tools/assetgen_sounds.cpp)
+# The generator paints the road and names its files from the game's own tables.
+target_include_directories(assetgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
-set(KORBETH_ASSETS
-  "White Enemy.bmp" "Green Enemy.bmp" "Red Enemy.bmp" "Yellow Enemy.bmp" "Blue Enemy.bmp"
-  "Water.bmp" "Water1.bmp" "Town.bmp"
-  "Gun tower 1.bmp" "Gun tower 2.bmp" "Gun tower 3.bmp"
-  "Cannon tower 1.bmp" "Cannon tower 2.bmp" "Cannon tower 3.bmp"
-  "Radar tower 1.bmp" "Radar tower 2.bmp" "Radar tower 3.bmp"
-  "Bomb.bmp" "Bullet.bmp" "explode.bmp" "Road map.bmp"
-  "bomb4.wav" "gun shot2.wav" "Sonar.wav"
-  "korbeth-td-icon.bmp")
+# The files it writes are named once, in the game's list: every X(kId, "file name") there.
+set(KORBETH_ASSET_LIST ${CMAKE_SOURCE_DIR}/src/shell/assetfiles.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORBETH_ASSET_LIST})
+file(READ ${KORBETH_ASSET_LIST} KORBETH_ASSET_TEXT)
+string(REGEX MATCHALL "X\\(k[A-Za-z0-9]+, \"[^\"]+\"\\)" KORBETH_ASSET_ENTRIES "${KORBETH_ASSET_TEXT}")
+set(KORBETH_ASSETS)
+foreach(entry IN LISTS KORBETH_ASSET_ENTRIES)
+  string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" name "${entry}")
+  list(APPEND KORBETH_ASSETS "${name}")
+endforeach()
 set(KORBETH_ASSET_FILES ${KORBETH_ASSETS})
 list(TRANSFORM KORBETH_ASSET_FILES PREPEND ${KORBETH_BIN}/)
 set(KORBETH_DESKTOP_ICON ${KORBETH_BIN}/korbeth-td.png)

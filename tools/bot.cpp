@@ -8,7 +8,9 @@
 #include "script.h"
 #include "shell/state.h"
 #include "sim.h"
+#include "towers/figures.h"
 #include "towers/sidepanel.h"
+#include "towers/towers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,17 +23,15 @@ namespace {
 
 enum class Goal { win, stress, events };
 
-// Tower figures the bot plans with: price to build and to reach levels 2 and 3.
-struct Kind {
-    int build;   // money
-    int up[2];   // money for level 2, then level 3
-    int buttonx; // build button, pixels
-};
-const Kind kKinds[4] = {
-    {0, {0, 0}, 0}, {100, {50, 75}, 685}, {150, {100, 125}, 725}, {175, {50, 100}, 765}};
+// Where the bot presses a kind's build button, pixels (y 85).
+const int kButtonX[4] = {0, 685, 725, 765};
+
+// What the bot pays: to build a kind, and to take a tower of it from `level` to the next.
+int buildprice(TowerKind kind) { return kindfigures(kind).price; }
+int upprice(TowerKind kind, int level) { return figures(kind, level).upcost; }
 
 struct Slot {
-    int kind; // 1 gun, 2 cannon, 3 radar
+    TowerKind kind;
     int x, y; // cell corner, pixels
 };
 
@@ -59,7 +59,7 @@ std::vector<Slot> plan(Goal goal) {
         std::string tail = bar == std::string::npos ? cycle : cycle.substr(bar + 1);
         char k = n < head.size() ? head[n] : tail[(n - head.size()) % tail.size()];
         n++;
-        slots.push_back({k == 'g' ? 1 : k == 'c' ? 2 : 3, x, y});
+        slots.push_back({k == 'g' ? kGun : k == 'c' ? kCannon : kRadar, x, y});
     };
     // A first ring of towers on the inner rows, then every other free cell.
     int first = 6;
@@ -113,25 +113,25 @@ struct Bot {
             if (!e.p) continue;
             if (e.kind == tgun::kind) {
                 auto* t = static_cast<const tgun*>(e.p);
-                f(1, t->X, t->Y, t->upgrd, t->supgrades);
+                f(tgun::kind, t->X, t->Y, t->upgrd, t->supgrades);
             } else if (e.kind == tcan::kind) {
                 auto* t = static_cast<const tcan*>(e.p);
-                f(2, t->X, t->Y, t->upgrd, t->supgrades);
+                f(tcan::kind, t->X, t->Y, t->upgrd, t->supgrades);
             } else {
                 auto* t = static_cast<const trad*>(e.p);
-                f(3, t->X, t->Y, t->upgrd, t->supgrades);
+                f(trad::kind, t->X, t->Y, t->upgrd, t->supgrades);
             }
         }
     }
     bool occupied(int x, int y) {
         bool found = false;
-        towers([&](int, int tx, int ty, int, int) { found |= tx == x && ty == y; });
+        towers([&](TowerKind, int tx, int ty, int, int) { found |= tx == x && ty == y; });
         return found;
     }
     // The tower whose panel shows, if exactly one does: kind, cell and level.
-    bool selected(int& kind, int& x, int& y, int& up) {
+    bool selected(TowerKind& kind, int& x, int& y, int& up) {
         int n = 0;
-        towers([&](int k, int tx, int ty, int u, int s) {
+        towers([&](TowerKind k, int tx, int ty, int u, int s) {
             if (s == 1 && k == seltype) kind = k, x = tx, y = ty, up = u, n++;
         });
         return n == 1;
@@ -141,11 +141,9 @@ struct Bot {
     bool spend(uint64_t t) {
         if (buildtype != 0) {
             // Left over from placing a cannon or radar: a click on the panel ends it.
-            int want = 0;
             for (const Slot& s : slots)
                 if (!occupied(s.x, s.y)) {
-                    want = s.kind;
-                    if (want == buildtype && money >= kKinds[want].build) {
+                    if (s.kind == buildtype && money >= buildprice(s.kind)) {
                         click(t, s.x + 15, s.y + 15);
                         return true;
                     }
@@ -155,15 +153,16 @@ struct Bot {
             return true;
         }
         // Upgrades first: they are cheap for what they give.
-        int sk, sx, sy, su;
+        TowerKind sk = kGun;
+        int sx, sy, su;
         bool sel = selected(sk, sx, sy, su);
-        if (sel && su < 3 && money >= kKinds[sk].up[su - 1]) {
+        if (sel && su < 3 && money >= upprice(sk, su)) {
             click(t, 750, 430);
             return true;
         }
         bool acted = false;
-        towers([&](int k, int x, int y, int u, int) {
-            if (acted || u >= 3 || money < kKinds[k].up[u - 1]) return;
+        towers([&](TowerKind k, int x, int y, int u, int) {
+            if (acted || u >= 3 || money < upprice(k, u)) return;
             click(t, x + 15, y + 15); // select it; the next decision buys the level
             acted = true;
         });
@@ -173,8 +172,8 @@ struct Bot {
         if (goal == Goal::stress && level < 51 && towerlist.size() >= hoardfrom) return false;
         for (const Slot& s : slots) {
             if (occupied(s.x, s.y)) continue;
-            if (money < kKinds[s.kind].build) return false;
-            click(t, kKinds[s.kind].buttonx, 85);
+            if (money < buildprice(s.kind)) return false;
+            click(t, kButtonX[s.kind], 85);
             return true;
         }
         return false;
@@ -183,19 +182,20 @@ struct Bot {
     // One press towards the next button event: select a level-3 tower, then press its button.
     bool pressbutton(uint64_t t) {
         int top = 0;
-        towers([&](int, int, int, int u, int) { top = std::max(top, u); });
+        towers([&](TowerKind, int, int, int u, int) { top = std::max(top, u); });
         if (top < 3) return false;
         if (buildtype != 0) {
             click(t, 750, 200);
             return true;
         }
-        int sk, sx, sy, su;
+        TowerKind sk = kGun;
+        int sx, sy, su;
         if (selected(sk, sx, sy, su) && su == 3) {
             click(t, 750, 430);
             return true;
         }
         bool acted = false;
-        towers([&](int, int x, int y, int u, int) {
+        towers([&](TowerKind, int x, int y, int u, int) {
             if (acted || u != 3) return;
             click(t, x + 15, y + 15);
             acted = true;

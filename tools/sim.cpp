@@ -2,9 +2,14 @@
 // and reads the game state out as JSON or as a checksum.
 #include "sim.h"
 
+#include "effects/bomb.h"
+#include "effects/boom.h"
+#include "effects/bullet.h"
+#include "enemies/enemies.h"
 #include "platform/headless.h"
 #include "shell/game.h"
 #include "shell/state.h"
+#include "towers/towers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -77,6 +82,23 @@ template <class T> void tower(std::string& s, const ListEntry& e, const char* ki
     s += "\"}";
 }
 
+// Each tower with its record's name, since the list mixes them.
+void items(std::string& s, const char* key, const MixedList& list) {
+    put(s, key);
+    s += '[';
+    for (const auto& e : list.raw()) {
+        if (!e.p) continue;
+        if (s.back() != '[') s += ',';
+        if (e.kind == tgun::kind)
+            tower<tgun>(s, e, "tgun");
+        else if (e.kind == tcan::kind)
+            tower<tcan>(s, e, "tcan");
+        else
+            tower<trad>(s, e, "trad");
+    }
+    s += ']';
+}
+
 } // namespace
 
 std::string statejson(uint64_t tick, bool entities) {
@@ -89,17 +111,10 @@ std::string statejson(uint64_t tick, bool entities) {
         put(s, name);
         value(s, v);
     });
-    const std::pair<const char*, int> lengths[] = {
-        {"tenwlist", tenwlist.size()},     {"tenblist", tenblist.size()},
-        {"tenglist", tenglist.size()},     {"tenrlist", tenrlist.size()},
-        {"tenylist", tenylist.size()},     {"towerlist", towerlist.size()},
-        {"bulletlist", bulletlist.size()}, {"shelllist", shelllist.size()},
-        {"boomlist", boomlist.size()},
-    };
-    for (auto& [name, n] : lengths) {
+    statelists([&](const char* name, const auto& list) {
         put(s, name);
-        s += std::to_string(n);
-    }
+        s += std::to_string(list.size());
+    });
     put(s, "sounds");
     s += '{';
     for (auto& [file, n] : HeadlessPlays()) {
@@ -109,29 +124,10 @@ std::string statejson(uint64_t tick, bool entities) {
     s += '}';
     put(s, "urls");
     s += std::to_string(HeadlessUrls());
-    if (entities) {
-        items(s, "tenwlist_items", tenwlist);
-        items(s, "tenblist_items", tenblist);
-        items(s, "tenglist_items", tenglist);
-        items(s, "tenrlist_items", tenrlist);
-        items(s, "tenylist_items", tenylist);
-        put(s, "towerlist_items");
-        s += '[';
-        for (const auto& e : towerlist.raw()) {
-            if (!e.p) continue;
-            if (s.back() != '[') s += ',';
-            if (e.kind == tgun::kind)
-                tower<tgun>(s, e, "tgun");
-            else if (e.kind == tcan::kind)
-                tower<tcan>(s, e, "tcan");
-            else
-                tower<trad>(s, e, "trad");
-        }
-        s += ']';
-        items(s, "bulletlist_items", bulletlist);
-        items(s, "shelllist_items", shelllist);
-        items(s, "boomlist_items", boomlist);
-    }
+    if (entities)
+        statelists([&](const char* name, const auto& list) {
+            items(s, (std::string(name) + "_items").c_str(), list);
+        });
     s += '}';
     return s;
 }

@@ -4,6 +4,7 @@
 #include "effects/bomb.h"
 
 #include "effects/boom.h"
+#include "enemies/enemies.h"
 #include "platform/platform.h"
 #include "shell/catalogue.h"
 #include "shell/state.h"

@@ -3,6 +3,7 @@
 // three operations of one enemy in a row, even after one of them has taken it off its list.
 #include "enemies/enemies.h"
 
+#include "effects/bullet.h"
 #include "enemies/road.h"
 #include "shell/catalogue.h"
 #include "shell/state.h"
@@ -19,21 +20,12 @@ constexpr int32_t kRedStep = 3;
 constexpr int32_t kBlueReward = 4, kWhiteReward = 1, kGreenReward = 2, kYellowReward = 3,
                   kRedReward = 5;
 
-// This runs for every enemy against every bullet, every frame: the game's hottest loop. Boxes
-// that do not meet cannot have pixels that meet, so only the few bullets near the enemy go to
-// the pixel test. That holds while drawing is unrotated and unscaled, which every Part that
-// turns or scales its own drawing restores before the enemies run.
-inline bool boxesmeet(const Cell& c, int bx, int by) {
-    return bx < c.x + c.w && c.x < bx + c.bw && by < c.y + c.h && c.y < by + c.bh;
-}
-
 // Every bullet that overlaps `img` placed at (x, y) is used up; returns how many there were.
 int32_t takehits(const Image* img, int x, int y) {
-    Cell c = cellof(img, x, y);
+    HitBox c = hitboxof(img, x, y);
     int32_t hits = 0;
     bulletlist.walk([&](tbullet& b) {
-        int bx = int(b.X), by = int(b.Y);
-        if (boxesmeet(c, bx, by) && ImagesOverlap(img, x, y, 0, bulletimg, bx, by, 0)) {
+        if (bullethits(c, b)) {
             hits++;
             bulletlist.remove(&b);
         }
@@ -71,19 +63,14 @@ template <class E, class P> void town(E& e, EntityList<E>& list, P y) {
 
 // ---- Bullet hits ----
 
-Cell cellof(const Image* img, int x, int y) {
+HitBox hitboxof(const Image* img, int x, int y) {
     // Without both pictures nothing can overlap: empty boxes say so without a pixel test.
-    Cell c = {img, x, y, 0, 0, 0, 0};
+    HitBox c = {img, x, y, 0, 0, bulletimg, 0, 0};
     if (img && bulletimg) {
         c.w = ImageWidth(img), c.h = ImageHeight(img);
         c.bw = ImageWidth(bulletimg), c.bh = ImageHeight(bulletimg);
     }
     return c;
-}
-
-bool bullethits(const Cell& c, const tbullet& b) {
-    int bx = int(b.X), by = int(b.Y);
-    return boxesmeet(c, bx, by) && ImagesOverlap(c.img, c.x, c.y, 0, bulletimg, bx, by, 0);
 }
 
 // ---- Creation ----

@@ -3,6 +3,9 @@
 // route's turn test is an exact comparison made in them.
 #pragma once
 
+#include "effects/bullet.h"
+#include "platform/platform.h"
+
 #include <cstdint>
 
 // Blue enemy: drifts straight up across the water, bouncing off the playfield's sides.
@@ -87,19 +90,27 @@ struct Tenr {
 
 #undef ROAD_ENEMY_FIELDS
 
-// An enemy's image placed for its bullet test, with the sizes of its box and a bullet's.
-struct Image;
-struct tbullet;
-struct Cell {
-    const Image* img; // the kind's image, frame 0
-    int x, y;         // top-left, pixels
-    int w, h;         // the image's size, pixels
-    int bw, bh;       // the bullet image's size, pixels
+// An enemy's image placed for its bullet test, with the bullet's image and both sizes.
+struct HitBox {
+    const Image* img;    // the kind's image, frame 0
+    int x, y;            // top-left, pixels
+    int w, h;            // the image's size, pixels
+    const Image* bullet; // the bullet's image, frame 0
+    int bw, bh;          // the bullet image's size, pixels
 };
-Cell cellof(const Image* img, int x, int y);
+HitBox hitboxof(const Image* img, int x, int y);
+
 // The death checks' test: the same answer as ImagesOverlap of the enemy image at (x, y) and
-// the bullet image at the bullet's truncated position, both frame 0.
-bool bullethits(const Cell& c, const tbullet& b);
+// the bullet image at the bullet's truncated position, both frame 0. It runs for every enemy
+// against every bullet, every frame: the game's hottest loop. Boxes that do not meet cannot
+// have pixels that meet, so only the few bullets near the enemy go to the pixel test. That
+// holds while drawing is unturned and unscaled: whatever turns or scales its own drawing puts
+// the angle and scale back before it returns, so the enemies find them so.
+inline bool bullethits(const HitBox& c, const tbullet& b) {
+    int bx = int(b.X), by = int(b.Y);
+    return bx < c.x + c.w && c.x < bx + c.bw && by < c.y + c.h && c.y < by + c.bh &&
+           ImagesOverlap(c.img, c.x, c.y, 0, c.bullet, bx, by, 0);
+}
 
 void createtenb();
 void createtenw(int32_t hp);

@@ -3,6 +3,7 @@
 // level's rules in order, so a level's end is followed at once by the next level's spawns.
 #include "enemies/levels.h"
 
+#include "enemies/enemies.h"
 #include "enemies/leveltable.h"
 #include "shell/state.h"
 

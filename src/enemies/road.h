@@ -10,7 +10,16 @@ struct RoadRect {
     int x0, x1; // left and right edge, pixels
     int y0, y1; // top and bottom edge, pixels
 };
-extern const RoadRect roadarea[15];
+
+// In the order the tests run: the seven horizontal runs, then the connectors left and right.
+// The last right-hand connector reaches below the window, where the road enters; the first
+// left-hand one reaches the top edge, where it leaves into the town.
+inline constexpr RoadRect roadarea[15] = {
+    {30, 630, 60, 90},    {30, 630, 120, 150},  {30, 630, 180, 210},  {30, 630, 240, 270},
+    {30, 630, 300, 330},  {30, 630, 360, 390},  {30, 630, 420, 450},  {30, 60, 0, 90},
+    {30, 60, 120, 210},   {30, 60, 240, 330},   {30, 60, 360, 450},   {600, 630, 60, 150},
+    {600, 630, 180, 270}, {600, 630, 300, 390}, {600, 630, 420, 510},
+};
 
 // Headings, the values of a road-bound enemy's `checkpoint`.
 enum Heading : int32_t {
@@ -25,9 +34,21 @@ struct TurnPoint {
     int x, y;        // top-left of the enemy's cell, pixels
     int32_t heading; // heading from here on
 };
-extern const TurnPoint route[14];
 
 constexpr int kEntryX = 600, kEntryY = 480; // where every road-bound enemy is created
+
+// From the entry, heading up, to the final run up from (30, 60) into the town.
+inline constexpr TurnPoint route[14] = {
+    {600, 420, kLeft}, {30, 420, kUpLeft}, {30, 360, kRight}, {600, 360, kUpRight},
+    {600, 300, kLeft}, {30, 300, kUpLeft}, {30, 240, kRight}, {600, 240, kUpRight},
+    {600, 180, kLeft}, {30, 180, kUpLeft}, {30, 120, kRight}, {600, 120, kUpRight},
+    {600, 60, kLeft},  {30, 60, kUpLeft},
+};
+
+// The lengths of the runs, pixels: every run up is as long as the entry run, every run across
+// as long as the first one (road.cpp checks it), which the targeting's lead relies on.
+constexpr int kUpRun = kEntryY - route[0].y;        // 60
+constexpr int kAcrossRun = route[0].x - route[1].x; // 570
 
 // True when (cx, cy) is strictly inside one of the road rectangles.
 bool onroad(float cx, float cy);

@@ -3,8 +3,11 @@
 #include "events/buttonevent.h"
 
 #include "effects/boom.h"
+#include "enemies/enemies.h"
 #include "platform/platform.h"
 #include "shell/state.h"
+#include "towers/figures.h"
+#include "towers/towers.h"
 
 namespace {
 
@@ -22,19 +25,19 @@ void flash() {
     SetAlpha(1);
 }
 
-// Level 1 again and its range, nothing else: speed, countdown and blast radius stay as the
-// upgrades left them. Cannons first, then guns, then radars.
-template <class T> void setback(bool selectedonly, int32_t rng) {
+// Level 1 again and the range it is built with, nothing else: speed, countdown and blast
+// radius stay as the upgrades left them. Cannons first, then guns, then radars.
+template <class T> void setback(bool selectedonly) {
     towerlist.walk<T>([&](T& t) {
         if (selectedonly && t.supgrades != 1) return;
         t.upgrd = 1;
-        t.rng = rng;
+        t.rng = figures(T::kind, 1).rng;
     });
 }
 void setbackall(bool selectedonly) {
-    setback<tcan>(selectedonly, 75);
-    setback<tgun>(selectedonly, 50);
-    setback<trad>(selectedonly, 50);
+    setback<tcan>(selectedonly);
+    setback<tgun>(selectedonly);
+    setback<trad>(selectedonly);
 }
 
 // No money back. This runs inside the panel's own walk of towerlist, which goes on with the

@@ -82,7 +82,6 @@ void RenderReset();            // forgets textures made for a renderer that is g
 void RenderOpen(int w, int h); // the w by h canvas texture the window's frames are drawn into
 void SoundOpen();              // opens the audio device, or says once that there is none
 void SoundClose();             // closes the audio device, if one is open
-void SoundReset();             // forgets play counts (headless)
 void WindowOpen(int w, int h); // the real window with its renderer (window.cpp)
 void WindowPumpEvents();       // window backend's event handling (window.cpp)
 void WindowPause(int ms);      // waits while keeping the window responsive (window.cpp)

@@ -20,7 +20,6 @@ enum class Backend {
 // Chooses the backend; call once before anything else. Data files are looked up in the folder
 // that holds the executable, then in the installed data folder.
 void PlatformInit(Backend backend);
-Backend PlatformBackend();
 
 // Puts every press count, held state, draw setting and clock back to their start values.
 // Used between whole-program runs in one process (tests); the game itself never calls it.

@@ -56,8 +56,6 @@ void SoundClose() {
     device = false;
 }
 
-void SoundReset() {}
-
 Sound* LoadSoundFile(const char* file, int) {
     // The catalogue is loaded before the window opens; the sounds need the device to be kept.
     SoundOpen();

@@ -71,8 +71,6 @@ void PlatformInit(Backend backend) {
     gDataFolders.push_back(data);
 }
 
-Backend PlatformBackend() { return gBackend; }
-
 void PlatformReset() {
     gDraw = DrawState{};
     gInput = InputState{};

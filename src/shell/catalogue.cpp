@@ -1,6 +1,8 @@
 // The asset catalogue: every file the game reads, in the order it reads them.
 #include "shell/catalogue.h"
 
+#include "shell/assetfiles.h"
+
 #include <string>
 
 Image *whiteimg, *greenimg, *redimg, *yellowimg, *blueimg;
@@ -14,42 +16,35 @@ Sound *bombsnd, *gunsnd, *sonarsnd;
 
 namespace {
 
+// Where each picture goes, in the list's order; the explosion, cut into its frames, and the
+// road map follow them.
 struct Picture {
-    const char* file;
+    AssetFile file;
     Image** into;
 };
 
 const Picture pictures[] = {
-    {"White Enemy.bmp", &whiteimg},
-    {"Green Enemy.bmp", &greenimg},
-    {"Red Enemy.bmp", &redimg},
-    {"Yellow Enemy.bmp", &yellowimg},
-    {"Blue Enemy.bmp", &blueimg},
-    {"Water.bmp", &waterimg},
-    {"Water1.bmp", &water1img},
-    {"Town.bmp", &townimg},
-    {"Gun tower 1.bmp", &gunimg[1]},
-    {"Gun tower 2.bmp", &gunimg[2]},
-    {"Gun tower 3.bmp", &gunimg[3]},
-    {"Cannon tower 1.bmp", &cannonimg[1]},
-    {"Cannon tower 2.bmp", &cannonimg[2]},
-    {"Cannon tower 3.bmp", &cannonimg[3]},
-    {"Radar tower 1.bmp", &radarimg[1]},
-    {"Radar tower 2.bmp", &radarimg[2]},
-    {"Radar tower 3.bmp", &radarimg[3]},
-    {"Bomb.bmp", &bombimg},
-    {"Bullet.bmp", &bulletimg},
+    {kWhiteEnemy, &whiteimg},       {kGreenEnemy, &greenimg},
+    {kRedEnemy, &redimg},           {kYellowEnemy, &yellowimg},
+    {kBlueEnemy, &blueimg},         {kWater, &waterimg},
+    {kWater1, &water1img},          {kTown, &townimg},
+    {kGunTower1, &gunimg[1]},       {kGunTower2, &gunimg[2]},
+    {kGunTower3, &gunimg[3]},       {kCannonTower1, &cannonimg[1]},
+    {kCannonTower2, &cannonimg[2]}, {kCannonTower3, &cannonimg[3]},
+    {kRadarTower1, &radarimg[1]},   {kRadarTower2, &radarimg[2]},
+    {kRadarTower3, &radarimg[3]},   {kBomb, &bombimg},
+    {kBullet, &bulletimg},
 };
 
 struct Noise {
-    const char* file;
+    AssetFile file;
     Sound** into;
 };
 
 const Noise sounds[] = {
-    {"bomb4.wav", &bombsnd},
-    {"gun shot2.wav", &gunsnd},
-    {"Sonar.wav", &sonarsnd},
+    {kBombSound, &bombsnd},
+    {kGunSound, &gunsnd},
+    {kSonarSound, &sonarsnd},
 };
 
 bool loaded = false;
@@ -61,10 +56,10 @@ void failed() { Fatal(LoadError()); }
 void loadcatalogue() {
     if (loaded) return;
     for (const auto& p : pictures)
-        if (!(*p.into = LoadImageFile(p.file, -1))) failed();
-    if (!(explodeimg = LoadImageStrip("explode.bmp", 64, 64, 0, 10, -1))) failed();
-    if (!(roadimg = LoadImageFile("Road map.bmp", -1))) failed();
+        if (!(*p.into = LoadImageFile(assetfiles[p.file], -1))) failed();
+    if (!(explodeimg = LoadImageStrip(assetfiles[kExplode], 64, 64, 0, 10, -1))) failed();
+    if (!(roadimg = LoadImageFile(assetfiles[kRoadMap], -1))) failed();
     for (const auto& s : sounds)
-        if (!(*s.into = LoadSoundFile(s.file, 0))) failed();
+        if (!(*s.into = LoadSoundFile(assetfiles[s.file], 0))) failed();
     loaded = true;
 }

@@ -1,7 +1,12 @@
 // The state checksum: every member and every entity field, in a fixed order.
 #include "shell/checksum.h"
 
+#include "effects/bomb.h"
+#include "effects/boom.h"
+#include "effects/bullet.h"
+#include "enemies/enemies.h"
 #include "shell/state.h"
+#include "towers/towers.h"
 
 #include <cstring>
 
@@ -17,6 +22,24 @@ struct Hash {
     template <class T> void entity(const T& e) {
         e.fields([&](const char*, auto v) { add(v); });
     }
+    template <class T> void list(const EntityList<T>& l) {
+        add(int32_t(l.size()));
+        l.each([&](const T& e) { entity(e); });
+    }
+    // Each tower goes with its kind, since the list mixes them.
+    void list(const MixedList& l) {
+        add(int32_t(l.size()));
+        for (const auto& e : l.raw()) {
+            if (!e.p) continue;
+            add(e.kind);
+            if (e.kind == tgun::kind)
+                entity(*static_cast<const tgun*>(e.p));
+            else if (e.kind == tcan::kind)
+                entity(*static_cast<const tcan*>(e.p));
+            else
+                entity(*static_cast<const trad*>(e.p));
+        }
+    }
 };
 
 } // namespace
@@ -24,22 +47,6 @@ struct Hash {
 uint64_t statechecksum() {
     Hash h;
     statemembers([&](const char*, auto v) { h.add(v); });
-    auto list = [&](const auto& l) {
-        h.add(int32_t(l.size()));
-        l.each([&](const auto& e) { h.entity(e); });
-    };
-    list(tenwlist), list(tenblist), list(tenglist), list(tenrlist), list(tenylist);
-    h.add(int32_t(towerlist.size()));
-    for (const auto& e : towerlist.raw()) {
-        if (!e.p) continue;
-        h.add(e.kind);
-        if (e.kind == tgun::kind)
-            h.entity(*static_cast<const tgun*>(e.p));
-        else if (e.kind == tcan::kind)
-            h.entity(*static_cast<const tcan*>(e.p));
-        else
-            h.entity(*static_cast<const trad*>(e.p));
-    }
-    list(bulletlist), list(shelllist), list(boomlist);
+    statelists([&](const char*, const auto& l) { h.list(l); });
     return h.h;
 }

@@ -2,64 +2,91 @@
 // and the lists that hold every entity. resetgame starts a new game.
 #pragma once
 
-#include "effects/bomb.h"
-#include "effects/boom.h"
-#include "effects/bullet.h"
-#include "enemies/enemies.h"
 #include "shell/entitylist.h"
-#include "towers/towers.h"
 
 #include <cstdint>
 
-extern int32_t money;    // the player's money
-extern int32_t lives;    // lives left; below 0 is game over
-extern int32_t level;    // current level, 1 to 51
-extern int32_t waveon;   // 1 while the level's wave runs
-extern uint8_t endstate; // 0 playing, 1 final countdown, 2 restart requested
-extern int32_t endcount; // frames left in the final countdown
-extern int32_t clicks;   // position in the tower panel button's taunts, 1 to 15
+// The records the lists hold. A file that touches their fields includes the record's own header;
+// towerlist holds tgun, tcan and trad, told apart by their kind.
+struct Tenw;
+struct tenb;
+struct Teng;
+struct Tenr;
+struct Teny;
+struct tbullet;
+struct tbomb;
+struct TBoom;
 
-// Level script: enemies of each colour spawned this level, and frames until the next spawn.
-extern int32_t wcount, gcount, bcount, ycount, rcount;
-extern int32_t wtimer, gtimer, btimer, ytimer, rtimer;
+// Every scalar member: type, name and value at program start, in the one order that the
+// runner's trace and the state checksum walk. A member added here is declared, defined,
+// traced, checksummed and put back by resetall; whether the game's own reset touches it is
+// a rule of the game, written out in resetgame.
+#define STATE_MEMBERS(X)                                                                           \
+    X(int32_t, money, 250)     /* the player's money */                                            \
+    X(int32_t, lives, 50)      /* lives left; below 0 is game over */                              \
+    X(int32_t, level, 1)       /* current level, 1 to 51 */                                        \
+    X(int32_t, waveon, 0)      /* 1 while the level's wave runs */                                 \
+    X(uint8_t, endstate, 0)    /* 0 playing, 1 final countdown, 2 restart requested */             \
+    X(int32_t, endcount, 1500) /* frames left in the final countdown */                            \
+    X(int32_t, clicks, 1)      /* position in the tower panel button's taunts, 1 to 15 */          \
+    /* Level script: enemies of each colour spawned this level, frames until the next spawn */     \
+    X(int32_t, wcount, 0)                                                                          \
+    X(int32_t, gcount, 0)                                                                          \
+    X(int32_t, bcount, 0)                                                                          \
+    X(int32_t, ycount, 0)                                                                          \
+    X(int32_t, rcount, 0)                                                                          \
+    X(int32_t, wtimer, 0)                                                                          \
+    X(int32_t, gtimer, 0)                                                                          \
+    X(int32_t, btimer, 0)                                                                          \
+    X(int32_t, ytimer, 0)                                                                          \
+    X(int32_t, rtimer, 0)                                                                          \
+    X(int32_t, seed, 0)    /* random state re-applied every frame; set at the first start */       \
+    X(int32_t, fadered, 0) /* colour of the "GAME OVER" text, drawn at the first start */          \
+    X(int32_t, fadegreen, 0)                                                                       \
+    X(int32_t, fadeblue, 0)                                                                        \
+    X(int32_t, scrolla, 1) /* water scroll counters */                                             \
+    X(int32_t, scrollb, 2)                                                                         \
+    X(int32_t, scrollc, 3)                                                                         \
+    X(int32_t, seltype, 0)   /* kind whose panel shows: 0 none, else a TowerKind */                \
+    X(int32_t, buildtype, 0) /* build mode: 0 none, else a TowerKind */                            \
+    X(int32_t, topsel, 0)    /* highest selection stamp handed out */                              \
+    X(int32_t, btnpush, 0)   /* pixels the panel button is drawn pushed in: 3 or 0 */              \
+    X(int32_t, btntimer, 0)  /* frames left of the pushed-in look */                               \
+    X(int32_t, eventroll, 0) /* the button event last rolled, 1 to 12 */
 
-extern int32_t seed;                         // random state re-applied at the start of every frame
-extern int32_t fadered, fadegreen, fadeblue; // colour of the "GAME OVER" text
-extern int32_t scrolla, scrollb, scrollc;    // water scroll counters
+// Every entity list, in the order of the trace and the checksum.
+#define STATE_LISTS(X)                                                                             \
+    X(EntityList<Tenw>, tenwlist)                                                                  \
+    X(EntityList<tenb>, tenblist)                                                                  \
+    X(EntityList<Teng>, tenglist)                                                                  \
+    X(EntityList<Tenr>, tenrlist)                                                                  \
+    X(EntityList<Teny>, tenylist)                                                                  \
+    X(MixedList, towerlist) /* tgun, tcan and trad together, in building order */                  \
+    X(EntityList<tbullet>, bulletlist)                                                             \
+    X(EntityList<tbomb>, shelllist)                                                                \
+    X(EntityList<TBoom>, boomlist)
 
-extern int32_t seltype;   // kind whose panel shows: 0 none, 1 gun, 2 cannon, 3 radar
-extern int32_t buildtype; // build mode: 0 none, 1 gun, 2 cannon, 3 radar
-extern int32_t topsel;    // highest selection stamp handed out
-extern int32_t btnpush;   // pixels the panel button is drawn pushed in: 3 or 0
-extern int32_t btntimer;  // frames left of the pushed-in look
-extern int32_t eventroll; // the button event last rolled, 1 to 12
-
-extern EntityList<Tenw> tenwlist;
-extern EntityList<tenb> tenblist;
-extern EntityList<Teng> tenglist;
-extern EntityList<Tenr> tenrlist;
-extern EntityList<Teny> tenylist;
-extern MixedList towerlist; // tgun, tcan and trad together, in building order
-extern EntityList<tbullet> bulletlist;
-extern EntityList<tbomb> shelllist;
-extern EntityList<TBoom> boomlist;
+#define STATE_DECLARE(type, name, ...) extern type name;
+STATE_MEMBERS(STATE_DECLARE)
+STATE_LISTS(STATE_DECLARE)
+#undef STATE_DECLARE
 
 // Which screen's own loop is running, for the replay runner's traces.
 enum class Phase { play, title, victory };
 extern Phase phase;
 
-// Every scalar member with its name, in one fixed order: the runner's trace and the state
-// checksum both walk them here.
+// Calls f(name, member) for every scalar member, in list order.
 template <class F> void statemembers(F&& f) {
-    f("money", money), f("lives", lives), f("level", level), f("waveon", waveon);
-    f("endstate", endstate), f("endcount", endcount), f("clicks", clicks);
-    f("wcount", wcount), f("gcount", gcount), f("bcount", bcount), f("ycount", ycount);
-    f("rcount", rcount), f("wtimer", wtimer), f("gtimer", gtimer), f("btimer", btimer);
-    f("ytimer", ytimer), f("rtimer", rtimer), f("seed", seed), f("fadered", fadered);
-    f("fadegreen", fadegreen), f("fadeblue", fadeblue), f("scrolla", scrolla);
-    f("scrollb", scrollb), f("scrollc", scrollc), f("seltype", seltype);
-    f("buildtype", buildtype), f("topsel", topsel), f("btnpush", btnpush);
-    f("btntimer", btntimer), f("eventroll", eventroll);
+#define STATE_VISIT(type, name, start) f(#name, name);
+    STATE_MEMBERS(STATE_VISIT)
+#undef STATE_VISIT
+}
+
+// Calls f(name, list) for every entity list, in list order.
+template <class F> void statelists(F&& f) {
+#define STATE_VISIT(type, name) f(#name, name);
+    STATE_LISTS(STATE_VISIT)
+#undef STATE_VISIT
 }
 
 void resetgame();

@@ -1,5 +1,5 @@
-// The gun and cannon towers: drawing by level, and the shot countdown. A ready tower (countdown
-// below 0) tries to fire in every frame; only a shot that left its cell restarts the countdown.
+// The gun tower: drawing by level, and the shot countdown. A ready gun (countdown below 0)
+// tries to fire in every frame; only a shot that left its cell restarts the countdown.
 #include "platform/platform.h"
 #include "shell/state.h"
 #include "towers/figures.h"
@@ -14,24 +14,9 @@ void tgun::update() {
 // The gun keeps a stray flag from a cannon on its cell until its own next ready frame.
 void tgun::shoot() {
     if (timer < 0) {
-        towershoot(X, Y, rng, 1, 0);
+        towershoot(X, Y, rng, kind, 0);
         if (fire) timer = figures(kind, upgrd).countdown;
         fire = 0;
     }
-    timer = timer - 1;
-}
-
-void tcan::update() {
-    DrawImageAt(towerimage(kind, upgrd), X, Y, 0);
-    raisetopsel(smillisecs);
-}
-
-// The cannon drops its flag in every frame, ready or not.
-void tcan::shoot() {
-    if (timer < 0) {
-        towershoot(X, Y, rng, 2, b);
-        if (fire) timer = figures(kind, upgrd).countdown;
-    }
-    fire = 0;
     timer = timer - 1;
 }

@@ -13,26 +13,6 @@
 
 namespace {
 
-// The texts stand as the players have always seen them, the radar's dollarless price included.
-const paneltext kTexts[4][3] = {
-    {},
-    {
-        {"Upgraded Range: 75", "Upgraded Speed: 7", "UPGRADE FOR $50", "Sell for $50"},
-        {"Upgraded Range: 100", "Upgraded Speed: 9", "UPGRADE FOR $75", "Sell for $75"},
-        {"No More Upgrades", nullptr, nullptr, "Sell for $112"},
-    },
-    {
-        {"Upgraded Range: 100", "Upgraded Speed: 3", "UPGRADE FOR $100", "Sell for $75"},
-        {"Upgraded Range: 125", "Upgraded Speed: 4", "UPGRADE FOR $125", "Sell for $125"},
-        {"No More Upgrades", nullptr, nullptr, "Sell for $187"},
-    },
-    {
-        {"Upgraded Range: 60", "Upgraded Speed: 2", "UPGRADE FOR 50", "Sell for $82"},
-        {"Upgraded Range: 70", "Upgraded Speed: 4", "UPGRADE FOR $100", "Sell for $132"},
-        {"No More Upgrades", nullptr, nullptr, "Sell for $182"},
-    },
-};
-
 const char* const kTaunts[15] = {
     "CLICK THE BUTTON",
     "Don't Click Me",
@@ -55,7 +35,7 @@ const char* const kTaunts[15] = {
 bool inupgrade(int px, int py) { return 670 < px && px < 825 && 420 < py && py < 440; }
 bool insell(int px, int py) { return 670 < px && px < 825 && 330 < py && py < 350; }
 
-void text(const char* s, float x, float y) { DrawTextAt(s, x, y); }
+void text(const std::string& s, float x, float y) { DrawTextAt(s.c_str(), x, y); }
 
 template <class T> void setlevel(T& t, int level) {
     const towerlevel& f = figures(T::kind, level);
@@ -76,7 +56,7 @@ template <class T> void drawpanel(const T& t) {
     SetColor(100, 100, 100);
     SetAlpha(0.6f);
     DrawRect(669, 329, 165, 120);
-    if (T::kind == tgun::kind) {
+    if (T::kind == kGun) {
         // The gun shows its range only while its panel shows.
         SetColor(255, 255, 255);
         DrawOval(t.X - t.rng + 15, t.Y - t.rng + 15, 2 * t.rng, 2 * t.rng);
@@ -87,8 +67,8 @@ template <class T> void drawpanel(const T& t) {
     SetColor(200, 200, 200);
     DrawRect(665, 325, 165, 120);
     SetColor(0, 0, 0);
-    text(("Current Range: " + std::to_string(t.rng)).c_str(), 670, 350);
-    text(("Current Speed: " + std::to_string(t.spd)).c_str(), 670, 365);
+    text("Current Range: " + std::to_string(t.rng), 670, 350);
+    text("Current Speed: " + std::to_string(t.spd), 670, 365);
     SetColor(100, 100, 100);
     SetAlpha(0.6f);
     DrawRect(673, 423, 155, 20);
@@ -114,7 +94,7 @@ template <class T> void panel(T& t) {
     }
     drawpanel(t);
 
-    const paneltext& words = paneltexts(T::kind, t.upgrd);
+    paneltext words = paneltexts(T::kind, t.upgrd);
     if (t.upgrd != 3) {
         text(words.range, 670, 390);
         text(words.speed, 670, 405);
@@ -151,10 +131,19 @@ template <class T> void panels() {
 
 } // namespace
 
-const paneltext& paneltexts(int kind, int level) {
-    if (kind < 1 || kind > 3) kind = 1;
-    if (level < 1 || level > 3) level = 3;
-    return kTexts[kind][level - 1];
+paneltext paneltexts(TowerKind kind, int level) {
+    const towerlevel& now = figures(kind, level);
+    paneltext words;
+    words.sell = "Sell for $" + std::to_string(now.refund);
+    if (level >= 3) {
+        words.range = "No More Upgrades";
+        return words;
+    }
+    const towerlevel& next = figures(kind, level + 1);
+    words.range = "Upgraded Range: " + std::to_string(next.rng);
+    words.speed = "Upgraded Speed: " + std::to_string(next.spd);
+    words.button = "UPGRADE FOR " + std::string(now.upsign) + std::to_string(now.upcost);
+    return words;
 }
 
 // The series never passes 15 in play (the fifteenth press sets it back to 1); a stray value
@@ -166,7 +155,7 @@ const char* taunt(int32_t clicks) {
 }
 
 void towerpanel() {
-    if (seltype == tgun::kind) panels<tgun>();
-    if (seltype == tcan::kind) panels<tcan>();
-    if (seltype == trad::kind) panels<trad>();
+    if (seltype == kGun) panels<tgun>();
+    if (seltype == kCannon) panels<tcan>();
+    if (seltype == kRadar) panels<trad>();
 }

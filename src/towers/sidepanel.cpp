@@ -2,56 +2,29 @@
 // and the placement of a tower on the 30-pixel grid off the road.
 #include "towers/sidepanel.h"
 
+#include "enemies/road.h"
 #include "platform/platform.h"
 #include "shell/state.h"
 #include "towers/figures.h"
 #include "towers/panel.h"
 #include "towers/towers.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
-// Where nothing may be built, tested on the pointer itself (not its cell), bounds exclusive.
-// The last right-hand stretch reaches below the window, where the enemies enter.
-struct zone {
-    int x0, x1; // pointer x strictly between, pixels
-    int y0, y1; // pointer y strictly between, pixels
-};
-const zone kRoad[] = {
-    // the seven stretches across
-    {29, 631, 59, 91},
-    {29, 631, 119, 151},
-    {29, 631, 179, 211},
-    {29, 631, 239, 271},
-    {29, 631, 299, 331},
-    {29, 631, 359, 391},
-    {29, 631, 419, 451},
-    // up the left side
-    {29, 61, 0, 91},
-    {29, 61, 119, 211},
-    {29, 61, 239, 331},
-    {29, 61, 359, 451},
-    // up the right side
-    {599, 631, 59, 151},
-    {599, 631, 179, 271},
-    {599, 631, 299, 391},
-    {599, 631, 419, 511},
-};
-
 // The build buttons: kind, pointer x strictly between, where its picture and texts go. The
 // radar's press area starts at 750 although its picture is drawn at 760.
 struct button {
-    int kind;   // 1 gun, 2 cannon, 3 radar
+    TowerKind kind;
     int x0, x1; // pointer x strictly between, pixels (y strictly between 70 and 100)
     int drawx;  // left of its picture and texts, pixels
-    const char* name;
-    const char* price;
 };
 const button kButtons[] = {
-    {1, 670, 700, 670, "Gun", "$100"},
-    {2, 710, 740, 710, "Cannon", "$150"},
-    {3, 750, 780, 760, "Radar", "$175"},
+    {kGun, 670, 700, 670},
+    {kCannon, 710, 740, 710},
+    {kRadar, 750, 780, 760},
 };
 
 void (*const kCreate[4])(int32_t, int32_t) = {nullptr, creategun, createcannon, createradar};
@@ -60,15 +33,18 @@ void text(const std::string& s, float x, float y) { DrawTextAt(s.c_str(), x, y);
 
 } // namespace
 
+// Nothing is built where the pointer itself (not its cell) is on a road rectangle or on its
+// border. The one exception is the window's top row, where the road leaves into the town: a
+// click there builds.
 bool roadzone(int px, int py) {
-    for (const zone& z : kRoad)
-        if (z.x0 < px && px < z.x1 && z.y0 < py && py < z.y1) return true;
+    for (const RoadRect& r : roadarea)
+        if (r.x0 <= px && px <= r.x1 && std::max(r.y0, 1) <= py && py <= r.y1) return true;
     return false;
 }
 
 void placetower() {
-    int kind = buildtype;
-    if (kind >= 1 && kind <= 3) {
+    if (buildtype >= kGun && buildtype <= kRadar) {
+        TowerKind kind = TowerKind(buildtype);
         int px = PointerX(), py = PointerY();
         int cx = px / 30 * 30, cy = py / 30 * 30;
         int32_t price = kindfigures(kind).price;
@@ -122,8 +98,9 @@ void sidepanel() {
     for (const button& b : kButtons) DrawImageAt(towerimage(b.kind, 1), b.drawx, 70, 0);
     SetDrawScale(0.9f, 0.9f);
     for (const button& b : kButtons) {
-        text(b.name, b.drawx, 100);
-        text(b.price, b.drawx, 110);
+        const towerkind& k = kindfigures(b.kind);
+        text(k.name, b.drawx, 100);
+        text("$" + std::to_string(k.price), b.drawx, 110);
     }
     SetDrawScale(1, 1);
     towerpanel();

@@ -4,5 +4,5 @@
 void sidepanel();
 void placetower();
 
-// True when the pointer is over the road, where nothing may be built (bounds exclusive).
+// True when the pointer is over the road, where nothing may be built.
 bool roadzone(int px, int py);

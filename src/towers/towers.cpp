@@ -54,7 +54,7 @@ Image* const* images[4] = {nullptr, gunimg, cannonimg, radarimg};
 
 } // namespace
 
-Image* towerimage(int kind, int level) {
+Image* towerimage(TowerKind kind, int level) {
     if (level < 1) level = 1;
     if (level > 3) level = 3;
     return images[kind][level];

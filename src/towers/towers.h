@@ -1,11 +1,13 @@
 // The three tower records. They share no base: towerlist holds them together and every walk
-// picks out one kind by its `kind` number (the same number seltype and buildtype use).
+// picks out one kind by its `kind` (the same number seltype and buildtype use).
 #pragma once
+
+#include "towers/figures.h"
 
 #include <cstdint>
 
 struct tgun {
-    static constexpr uint8_t kind = 1;
+    static constexpr TowerKind kind = kGun;
     int32_t X = 0;          // left edge of its cell, a multiple of 30, pixels
     int32_t Y = 0;          // top edge of its cell, pixels
     int32_t rng = 0;        // range, pixels
@@ -16,7 +18,7 @@ struct tgun {
     int32_t smillisecs = 0; // selection stamp
     uint8_t fire = 0;       // 1 when a shot left this cell (set by towershoot)
     int slot = -1;          // place in towerlist
-    void upgrade();
+    void upgrade();         // despite its name, the click-to-select check of every frame
     void update();
     void shoot();
     template <class V> void fields(V&& v) const {
@@ -26,7 +28,7 @@ struct tgun {
 };
 
 struct tcan {
-    static constexpr uint8_t kind = 2;
+    static constexpr TowerKind kind = kCannon;
     int32_t X = 0;          // left edge of its cell, pixels
     int32_t Y = 0;          // top edge of its cell, pixels
     int32_t rng = 0;        // range, pixels
@@ -38,7 +40,7 @@ struct tcan {
     int32_t smillisecs = 0; // selection stamp
     uint8_t fire = 0;       // 1 when a shot left this cell
     int slot = -1;          // place in towerlist
-    void upgrade();
+    void upgrade();         // despite its name, the click-to-select check of every frame
     void update();
     void shoot();
     template <class V> void fields(V&& v) const {
@@ -48,7 +50,7 @@ struct tcan {
 };
 
 struct trad {
-    static constexpr uint8_t kind = 3;
+    static constexpr TowerKind kind = kRadar;
     int32_t X = 0;          // left edge of its cell, pixels
     int32_t Y = 0;          // top edge of its cell, pixels
     int32_t rng = 0;        // range, pixels
@@ -61,7 +63,7 @@ struct trad {
     int32_t ctt = 0;        // 1 while the ring shows and grows
     int32_t blast = 0;      // 1 while fire found an enemy in range (cleared in the same call)
     int slot = -1;          // place in towerlist
-    void upgrade();
+    void upgrade();         // despite its name, the click-to-select check of every frame
     void update();
     void fire();
     template <class V> void fields(V&& v) const {
@@ -77,7 +79,7 @@ void createcannon(int32_t x, int32_t y);
 void createradar(int32_t x, int32_t y);
 
 struct Image;
-// The picture of a tower of kind 1 gun, 2 cannon or 3 radar at level 1 to 3.
-Image* towerimage(int kind, int level);
+// The picture of a tower of a kind at level 1 to 3.
+Image* towerimage(TowerKind kind, int level);
 // Every update ends here: the tower's stamp becomes the highest handed out, if it is higher.
 void raisetopsel(int32_t stamp);

@@ -4,7 +4,10 @@
 
 #include "effects/bomb.h"
 #include "effects/bullet.h"
+#include "enemies/enemies.h"
+#include "enemies/road.h"
 #include "shell/state.h"
+#include "towers/towers.h"
 
 #include <cmath>
 #include <numbers>
@@ -20,13 +23,13 @@ const int32_t kYellow[4] = {40, 65, 85, 95};
 const int32_t kGreen[4] = {30, 55, 68, 81};
 const int32_t kWhite[4] = {15, 30, 34, 40};
 
-// Legs up the road are 60 pixels long, legs across it 570.
-const int32_t kUpLeg = 60;
-const int32_t kSidewaysLeg = 570;
-
-const int32_t* leadrow(const Tenr& e) {
-    return e.checkpoint == 1 || e.checkpoint == 4 ? kRedUp : kRedSideways;
+// True on a leg up the road, on either side; false across it.
+template <class E> bool goingup(const E& e) {
+    using Head = decltype(e.checkpoint);
+    return e.checkpoint == Head(kUpRight) || e.checkpoint == Head(kUpLeft);
 }
+
+const int32_t* leadrow(const Tenr& e) { return goingup(e) ? kRedUp : kRedSideways; }
 const int32_t* leadrow(const Teny&) { return kYellow; }
 const int32_t* leadrow(const Teng&) { return kGreen; }
 const int32_t* leadrow(const Tenw&) { return kWhite; }
@@ -70,7 +73,7 @@ void aim(const tenb& e, float, shot& s) {
 // are whole numbers; for the kinds with a real checktrav they are truncated toward zero.
 template <class E> void aim(const E& e, float d, shot& s) {
     int32_t lead = leadfor(leadrow(e), d);
-    int32_t length = e.checkpoint == 1 || e.checkpoint == 4 ? kUpLeg : kSidewaysLeg;
+    int32_t length = goingup(e) ? kUpRun : kAcrossRun;
     int32_t a = lead, c = 0; // along the current leg, and after the turn
     if (lead + e.checktrav > length) {
         c = int32_t(lead + e.checktrav - length);
@@ -78,10 +81,11 @@ template <class E> void aim(const E& e, float d, shot& s) {
     }
     float ex = float(e.x), ey = float(e.y);
     s.tx = ex, s.ty = ey; // an unknown heading gets no lead
-    if (e.checkpoint == 1) s.tx = ex - c, s.ty = ey - a;
-    if (e.checkpoint == 4) s.tx = ex + c, s.ty = ey - a;
-    if (e.checkpoint == 2) s.tx = ex - a, s.ty = ey - c;
-    if (e.checkpoint == 3) s.tx = ex + a, s.ty = ey - c;
+    using Head = decltype(e.checkpoint);
+    if (e.checkpoint == Head(kUpRight)) s.tx = ex - c, s.ty = ey - a;
+    if (e.checkpoint == Head(kUpLeft)) s.tx = ex + c, s.ty = ey - a;
+    if (e.checkpoint == Head(kLeft)) s.tx = ex - a, s.ty = ey - c;
+    if (e.checkpoint == Head(kRight)) s.tx = ex + a, s.ty = ey - c;
 }
 
 // An enemy exactly on the tower's point (only a blue one can be) gives no direction to fire
@@ -100,7 +104,7 @@ template <class E> void scan(EntityList<E>& list, int32_t x, int32_t y, int32_t 
 
 } // namespace
 
-void towershoot(int32_t x, int32_t y, int32_t range, int32_t kind, int32_t blast) {
+void towershoot(int32_t x, int32_t y, int32_t range, TowerKind kind, int32_t blast) {
     shot s;
     scan(tenblist, x, y, range, s);
     scan(tenrlist, x, y, range, s);
@@ -114,8 +118,8 @@ void towershoot(int32_t x, int32_t y, int32_t range, int32_t kind, int32_t blast
     float vx = (s.tx - float(x)) / half;
     float vy = (s.ty - float(y)) / half;
     float ang = float(std::atan2(double(-vx), double(vy)) * (180.0 / std::numbers::pi));
-    if (kind == 1) createbullet(float(x) + 12.5f, float(y) + 10.5f, range, vx, vy, ang);
-    if (kind == 2) createbomb(float(x) + 7.5f, float(y) + 7.5f, range, vx, vy, blast, 0);
+    if (kind == kGun) createbullet(float(x) + 12.5f, float(y) + 10.5f, range, vx, vy, ang);
+    if (kind == kCannon) createbomb(float(x) + 7.5f, float(y) + 7.5f, range, vx, vy, blast, 0);
 
     // The flag goes to the cell, not the tower: a gun and a cannon sharing a cell both learn
     // of the shot, whichever of them fired.
