@@ -239,11 +239,16 @@ TEST(Assets, SpritesHaveShapesFitForTheirJobs) {
 struct Sound {
     const char* file;
     double shortest, longest; // duration bounds, seconds
+    int softest;              // lowest peak that is still heard in a busy game, sample value
 };
 
 TEST(Assets, SoundsAreMonoPcmWithHeadroom) {
-    const Sound sounds[] = {
-        {"bomb4.wav", 0.3, 0.8}, {"gun shot2.wav", 0.03, 0.2}, {"Sonar.wav", 0.3, 1.2}};
+    // The sonar is heard as the sum of the copies a radar starts frame after frame, so one copy
+    // alone may be soft.
+    const Sound sounds[] = {{"bomb4.wav", 0.3, 0.8, 8000},
+                            {"gun shot2.wav", 0.03, 0.2, 2000},
+                            {"Sonar.wav", 0.3, 1.2, 500}};
+    double loudness[3] = {};
     PlatformInit(Backend::HeadlessNone);
     for (const Sound& s : sounds) {
         std::vector<uint8_t> b = slurp(bin + "/" + s.file);
@@ -262,16 +267,25 @@ TEST(Assets, SoundsAreMonoPcmWithHeadroom) {
         EXPECT_GE(seconds, s.shortest) << s.file;
         EXPECT_LE(seconds, s.longest) << s.file;
         int peak = 0;
-        for (size_t i = 44; i + 1 < b.size(); i += 2)
-            peak = std::max(peak, std::abs(int(int16_t(le(b, i, 2)))));
-        // Two dozen overlapping plays must not clip harshly, yet each must be clearly heard.
-        EXPECT_LE(peak, 6000) << s.file;
-        EXPECT_GE(peak, 2000) << s.file;
+        double energy = 0;
+        for (size_t i = 44; i + 1 < b.size(); i += 2) {
+            int v = int16_t(le(b, i, 2));
+            peak = std::max(peak, std::abs(v));
+            energy += double(v) * v;
+        }
+        loudness[&s - sounds] = energy / (bytes / 2);
+        // Two plays of one sound can start in the same frame, and then add exactly: above half
+        // of full scale they would clip.
+        EXPECT_LT(peak, 16384) << s.file;
+        EXPECT_GE(peak, s.softest) << s.file;
         // It starts and ends near silence, so that it does not click.
         EXPECT_LE(std::abs(int(int16_t(le(b, 44, 2)))), 200) << s.file;
         EXPECT_LE(std::abs(int(int16_t(le(b, b.size() - 2, 2)))), 200) << s.file;
         EXPECT_NE(LoadSoundFile(s.file, 0), nullptr) << LoadError();
     }
+    // The explosion is the loudest thing in the game.
+    EXPECT_GT(loudness[0], 4 * loudness[1]);
+    EXPECT_GT(loudness[0], 4 * loudness[2]);
 }
 
 uint32_t crc32(const uint8_t* p, size_t n) {
