@@ -236,6 +236,28 @@ TEST(Assets, SpritesHaveShapesFitForTheirJobs) {
     EXPECT_NEAR(sy / bomb.opaque(), 7.5, 0.5);
 }
 
+// The opaque pixels of these pictures decide which shots hit, so every replay depends on them.
+// They may be repainted inside, but a changed shape changes games: the demos' golden files and
+// the hashes here change with it, deliberately and together.
+TEST(Assets, HitShapesStayAsTheGamesWerePlayed) {
+    const std::pair<const char*, uint64_t> shapes[] = {
+        {"White Enemy.bmp", 0x8e1fbf47b5f735edull}, {"Green Enemy.bmp", 0xb65fcd0b18b81cafull},
+        {"Red Enemy.bmp", 0xdc34d77c7cae270dull},   {"Yellow Enemy.bmp", 0x8d557367a3e09155ull},
+        {"Blue Enemy.bmp", 0x73e9a1e814a47c3aull},  {"Bullet.bmp", 0x06bc4a333c597056ull},
+        {"Bomb.bmp", 0x2c1067e42b23dfd6ull},
+    };
+    for (auto [file, expected] : shapes) {
+        Bitmap m = readbmp(file);
+        uint64_t h = 14695981039346656037ull; // FNV-1a over the size and one byte per pixel
+        auto eat = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+        eat(uint8_t(m.w));
+        eat(uint8_t(m.h));
+        for (int y = 0; y < m.h; y++)
+            for (int x = 0; x < m.w; x++) eat(m.solid(x, y));
+        EXPECT_EQ(h, expected) << file << " has a new hit shape: 0x" << std::hex << h;
+    }
+}
+
 struct Sound {
     const char* file;
     double shortest, longest; // duration bounds, seconds
