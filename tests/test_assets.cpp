@@ -363,6 +363,28 @@ TEST(Assets, GeneratorWritesTheSameBytesEveryRun) {
     fs::remove_all(root);
 }
 
+TEST(Assets, ContactSheetShowsEveryPicture) {
+    // The README's contact sheet is rewritten by this tool from the generated pictures.
+    fs::path tool = fs::path(bin) / "contactsheet";
+    if (!fs::exists(tool)) GTEST_SKIP() << "built without zlib";
+    fs::path out = fs::temp_directory_path() / ("korbeth-sheet-" + std::to_string(getpid()));
+    fs::create_directories(out);
+    std::string command =
+        "'" + tool.string() + "' '" + bin + "' '" + (out / "s.png").string() + "'";
+    FILE* p = popen(command.c_str(), "r");
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
+    EXPECT_EQ(pclose(p), 0);
+    int bmps = 0;
+    for (const auto& e : fs::directory_iterator(bin)) bmps += e.path().extension() == ".bmp";
+    // Every picture once, and the explosion as its ten frames.
+    EXPECT_EQ(std::atoi(line + std::string(line).find(':') + 1), bmps - 1 + 10) << line;
+    std::vector<uint8_t> png = slurp(out / "s.png");
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    fs::remove_all(out);
+}
+
 TEST(Assets, PlayerSeesRoadOnWaterAndTheTownAtTheCorner) {
     Bitmap road = readbmp("Road map.bmp"), town = readbmp("Town.bmp");
     bool looked = false;
