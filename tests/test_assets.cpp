@@ -229,14 +229,41 @@ TEST(Assets, SpritesHaveShapesFitForTheirJobs) {
     EXPECT_NEAR(sy / bomb.opaque(), 7.5, 0.5);
 }
 
+// The opaque pixels of these pictures decide which shots hit, so every replay depends on them.
+// They may be repainted inside, but a changed shape changes games: the demos' golden files and
+// the hashes here change with it, deliberately and together.
+TEST(Assets, HitShapesStayAsTheGamesWerePlayed) {
+    const std::pair<const char*, uint64_t> shapes[] = {
+        {"White Enemy.bmp", 0x8e1fbf47b5f735edull}, {"Green Enemy.bmp", 0xb65fcd0b18b81cafull},
+        {"Red Enemy.bmp", 0xdc34d77c7cae270dull},   {"Yellow Enemy.bmp", 0x8d557367a3e09155ull},
+        {"Blue Enemy.bmp", 0x73e9a1e814a47c3aull},  {"Bullet.bmp", 0x06bc4a333c597056ull},
+        {"Bomb.bmp", 0x2c1067e42b23dfd6ull},
+    };
+    for (auto [file, expected] : shapes) {
+        Bitmap m = readbmp(file);
+        uint64_t h = 14695981039346656037ull; // FNV-1a over the size and one byte per pixel
+        auto eat = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+        eat(uint8_t(m.w));
+        eat(uint8_t(m.h));
+        for (int y = 0; y < m.h; y++)
+            for (int x = 0; x < m.w; x++) eat(m.solid(x, y));
+        EXPECT_EQ(h, expected) << file << " has a new hit shape: 0x" << std::hex << h;
+    }
+}
+
 struct Sound {
     const char* file;
     double shortest, longest; // duration bounds, seconds
+    int softest;              // lowest peak that is still heard in a busy game, sample value
 };
 
 TEST(Assets, SoundsAreMonoPcmWithHeadroom) {
-    const Sound sounds[] = {
-        {"bomb4.wav", 0.3, 0.8}, {"gun shot2.wav", 0.03, 0.2}, {"Sonar.wav", 0.3, 1.2}};
+    // The sonar is heard as the sum of the copies a radar starts frame after frame, so one copy
+    // alone may be soft.
+    const Sound sounds[] = {{"bomb4.wav", 0.3, 0.8, 8000},
+                            {"gun shot2.wav", 0.03, 0.2, 2000},
+                            {"Sonar.wav", 0.3, 1.2, 500}};
+    double loudness[3] = {};
     PlatformInit(Backend::HeadlessNone);
     for (const Sound& s : sounds) {
         std::vector<uint8_t> b = slurp(bin + "/" + s.file);
@@ -255,16 +282,25 @@ TEST(Assets, SoundsAreMonoPcmWithHeadroom) {
         EXPECT_GE(seconds, s.shortest) << s.file;
         EXPECT_LE(seconds, s.longest) << s.file;
         int peak = 0;
-        for (size_t i = 44; i + 1 < b.size(); i += 2)
-            peak = std::max(peak, std::abs(int(int16_t(le(b, i, 2)))));
-        // Two dozen overlapping plays must not clip harshly, yet each must be clearly heard.
-        EXPECT_LE(peak, 6000) << s.file;
-        EXPECT_GE(peak, 2000) << s.file;
+        double energy = 0;
+        for (size_t i = 44; i + 1 < b.size(); i += 2) {
+            int v = int16_t(le(b, i, 2));
+            peak = std::max(peak, std::abs(v));
+            energy += double(v) * v;
+        }
+        loudness[&s - sounds] = energy / (bytes / 2);
+        // Two plays of one sound can start in the same frame, and then add exactly: above half
+        // of full scale they would clip.
+        EXPECT_LT(peak, 16384) << s.file;
+        EXPECT_GE(peak, s.softest) << s.file;
         // It starts and ends near silence, so that it does not click.
         EXPECT_LE(std::abs(int(int16_t(le(b, 44, 2)))), 200) << s.file;
         EXPECT_LE(std::abs(int(int16_t(le(b, b.size() - 2, 2)))), 200) << s.file;
         EXPECT_NE(LoadSoundFile(s.file, 0), nullptr) << LoadError();
     }
+    // The explosion is the loudest thing in the game.
+    EXPECT_GT(loudness[0], 4 * loudness[1]);
+    EXPECT_GT(loudness[0], 4 * loudness[2]);
 }
 
 uint32_t crc32(const uint8_t* p, size_t n) {
@@ -318,6 +354,28 @@ TEST(Assets, GeneratorWritesTheSameBytesEveryRun) {
     }
     EXPECT_GE(files, 24);
     fs::remove_all(root);
+}
+
+TEST(Assets, ContactSheetShowsEveryPicture) {
+    // The README's contact sheet is rewritten by this tool from the generated pictures.
+    fs::path tool = fs::path(bin) / "contactsheet";
+    if (!fs::exists(tool)) GTEST_SKIP() << "built without zlib";
+    fs::path out = fs::temp_directory_path() / ("korbeth-sheet-" + std::to_string(getpid()));
+    fs::create_directories(out);
+    std::string command =
+        "'" + tool.string() + "' '" + bin + "' '" + (out / "s.png").string() + "'";
+    FILE* p = popen(command.c_str(), "r");
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
+    EXPECT_EQ(pclose(p), 0);
+    int bmps = 0;
+    for (const auto& e : fs::directory_iterator(bin)) bmps += e.path().extension() == ".bmp";
+    // Every picture once, and the explosion as its ten frames.
+    EXPECT_EQ(std::atoi(line + std::string(line).find(':') + 1), bmps - 1 + 10) << line;
+    std::vector<uint8_t> png = slurp(out / "s.png");
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    fs::remove_all(out);
 }
 
 TEST(Assets, PlayerSeesRoadOnWaterAndTheTownAtTheCorner) {

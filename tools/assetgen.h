@@ -67,6 +67,13 @@ void part(Canvas& c, const Shape& s, const Ramp& r, int round = 3, double lift =
 // Fills a shape in one flat colour, no outline.
 void flat(Canvas& c, const Shape& s, Rgb colour);
 
+// The opaque pixels of shapes painted by `part`, each with its outline ring when its flag is
+// set: the hit shape of a sprite, kept when the sprite is repainted.
+Canvas silhouette(int w, int h, const std::vector<std::pair<Shape, bool>>& shapes);
+// Fits a repainted sprite to a hit shape: empty pixels inside the shape get `fill`, painted
+// pixels outside it are cleared.
+void keepshape(Canvas& c, const Canvas& shape, Rgb fill);
+
 Shape disc(double cx, double cy, double r);
 Shape ellipse(double cx, double cy, double rx, double ry);
 Shape box(double x0, double y0, double x1, double y1); // x0 <= x < x1, y0 <= y < y1

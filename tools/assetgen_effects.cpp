@@ -9,9 +9,6 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-// 4x4 ordered dither: thins smoke out in an even pixel pattern rather than noise.
-const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-
 // One explosion frame: a flash, a fireball whose ragged rim grows, then smoke that thins out.
 Canvas boomframe(int f) {
     Canvas c(64, 64);
@@ -48,36 +45,61 @@ Canvas boomframe(int f) {
             }
         return c;
     }
-    // Smoke: a few puffs that spread and rise while the dither takes more pixels away.
+    // Smoke: round puffs that spread, rise and thin out. Each puff is shaded as a ball lit
+    // from the top-left, the lower ones in front; smooth noise eats ever larger holes into
+    // them, so that the cloud breaks up into soft wisps rather than into single pixels.
     int s = f - 5; // 0..4
-    double thin = 0.12 + 0.17 * s;
-    for (int p = 0; p < 6; p++) {
-        double a = hashunit(p, 0, 500) * 2 * kPi, spread = 7 + 3.5 * s;
-        double cx = 32 + spread * std::cos(a), cy = 32 + spread * std::sin(a) - 2 * s;
-        double r = 9 + 2 * s + 3 * hashunit(p, 1, 500);
+    struct Puff {
+        double x, y, r; // centre and radius, pixels
+    };
+    std::vector<Puff> puffs;
+    for (int p = 0; p < 7; p++) {
+        double a = hashunit(p, 0, 500) * 2 * kPi, spread = 7 + 2.5 * s + 4 * hashunit(p, 2, 500);
+        puffs.push_back({32 + spread * std::cos(a), 32 + spread * std::sin(a) - 1.5 * s,
+                         10 + 1.2 * s + 3 * hashunit(p, 1, 500)});
+    }
+    std::sort(puffs.begin(), puffs.end(), [](const Puff& a, const Puff& b) { return a.y < b.y; });
+    const double lx = -0.48, ly = -0.56, lz = 0.67; // towards the light
+    double cutoff = -0.1 + 0.24 * s;                // how much of each puff the noise may take
+    for (const Puff& p : puffs)
         for (int y = 0; y < 64; y++)
             for (int x = 0; x < 64; x++) {
-                double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / r;
-                if (d >= 1) continue;
-                if ((bayer[y % 4][x % 4] + 0.5) / 16 < thin + 0.35 * d * d) continue;
-                int g = int(118 - 34 * d - 8 * s);
-                Rgb col{uint8_t(g), uint8_t(g - 4), uint8_t(g - 8)};
-                if (c.filled(x, y)) col = shade(col, 1.08); // overlapping puffs look denser
-                if (s < 2 && d < 0.35 && hashunit(x, y, 600 + f) < 0.15) col = orange; // embers
+                double dx = (x + 0.5 - p.x) / p.r, dy = (y + 0.5 - p.y) / p.r;
+                double d2 = dx * dx + dy * dy;
+                if (d2 >= 1) continue;
+                double n = valuenoise(x, y + 3 * s, 5, 13, 13, 700 + f) - 0.5;
+                double left = (1 - d2) + 0.8 * n - cutoff; // what the noise leaves of the puff
+                if (left <= 0) continue;
+                double dz = std::sqrt(1 - d2), lit = std::max(0.0, dx * lx + dy * ly + dz * lz);
+                double g = 58 + 92 * lit - 6 * s;
+                if (left < 0.08 || d2 > 0.86) g *= 0.8; // a darker rim shapes each puff
+                int v = std::clamp(int(g), 24, 230);
+                Rgb col{uint8_t(v), uint8_t(std::max(1, v - 4)), uint8_t(std::max(1, v - 9))};
+                if (s < 2 && d2 < 0.3 && hashunit(x / 2, y / 2, 600 + f) < 0.1)
+                    col = s == 0 ? Rgb{255, 168, 56} : Rgb{214, 96, 36}; // embers
                 c.put(x, y, col);
             }
-    }
     return c;
 }
 
 } // namespace
 
 Canvas makebullet() {
+    // A glowing tracer in a dark rim, so that it shows on the dark water and the pale road alike.
+    // Its shape, the nose and body of a cartridge, is the hit shape the games were played with.
+    Canvas shape = silhouette(
+        5, 9, {{either(polygon({{2.5, 1}, {4, 3.5}, {1, 3.5}}), box(1, 3.5, 4, 8)), true}});
     Canvas c(5, 9);
-    part(c, either(polygon({{2.5, 1}, {4, 3.5}, {1, 3.5}}), box(1, 3.5, 4, 8)),
-         ramp({214, 170, 64}), 1);
-    flat(c, box(1, 1, 4, 3.5), Rgb{230, 130, 64}); // copper nose
-    c.put(2, 1, Rgb{255, 210, 150});
+    const Rgb rim{24, 24, 32}, core[3] = {{255, 255, 224}, {255, 232, 112}, {255, 168, 48}};
+    for (int y = 0; y < c.h; y++)
+        for (int x = 0; x < c.w; x++) {
+            if (!shape.filled(x, y)) continue;
+            bool edge = !shape.filled(x - 1, y) || !shape.filled(x + 1, y) ||
+                        !shape.filled(x, y - 1) || !shape.filled(x, y + 1);
+            // White-hot at the nose, cooling to orange at the tail; the middle column brightest.
+            Rgb glow = core[y < 3 ? 0 : y < 6 ? 1 : 2];
+            c.put(x, y, edge ? rim : x == 2 ? mix(glow, core[0], 0.5) : glow);
+        }
     return c;
 }
 

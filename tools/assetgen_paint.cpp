@@ -162,3 +162,29 @@ Shape either(Shape a, Shape b) {
 Shape without(Shape a, Shape b) {
     return [=](double x, double y) { return a(x, y) && !b(x, y); };
 }
+
+Canvas silhouette(int w, int h, const std::vector<std::pair<Shape, bool>>& shapes) {
+    Canvas c(w, h);
+    const Rgb on{255, 255, 255};
+    for (const auto& [s, outline] : shapes) {
+        std::vector<uint8_t> m = rasterise(c, s);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                auto in = [&](int i, int j) { return c.inside(i, j) && m[size_t(j) * w + i]; };
+                if (in(x, y) ||
+                    (outline && (in(x - 1, y) || in(x + 1, y) || in(x, y - 1) || in(x, y + 1))))
+                    c.put(x, y, on);
+            }
+    }
+    return c;
+}
+
+void keepshape(Canvas& c, const Canvas& shape, Rgb fill) {
+    for (int y = 0; y < c.h; y++)
+        for (int x = 0; x < c.w; x++) {
+            if (!shape.filled(x, y))
+                c.put(x, y, kEmpty);
+            else if (!c.filled(x, y))
+                c.put(x, y, fill);
+        }
+}

@@ -57,21 +57,58 @@ Canvas makewhite() {
     return c;
 }
 
-Canvas makegreen() {
-    // A beetle: six legs, a split shell and a small head, crawling upwards.
-    Canvas c(30, 30);
-    const Ramp shell = ramp({72, 168, 64}), dark = ramp({40, 70, 36});
+// The green enemy's hit shape: six legs, a small head and an oval shell.
+Canvas greenshape() {
+    std::vector<std::pair<Shape, bool>> parts;
     for (int i = 0; i < 3; i++) {
         double y = 10 + i * 6;
-        part(c, polygon({{15, y}, {2, y - 3 + i * 2.5}, {2, y - 1 + i * 2.5}, {15, y + 2}}), dark,
-             1, 0, false);
-        part(c, polygon({{15, y}, {28, y - 3 + i * 2.5}, {28, y - 1 + i * 2.5}, {15, y + 2}}), dark,
-             1, 0, false);
+        parts.push_back(
+            {polygon({{15, y}, {2, y - 3 + i * 2.5}, {2, y - 1 + i * 2.5}, {15, y + 2}}), false});
+        parts.push_back(
+            {polygon({{15, y}, {28, y - 3 + i * 2.5}, {28, y - 1 + i * 2.5}, {15, y + 2}}), false});
     }
-    part(c, disc(15, 6, 4.5), dark, 2, 0.5);
-    part(c, ellipse(15, 17, 9.5, 11), shell, 5);
-    flat(c, box(14.6, 8, 15.4, 27), shade(shell.tone[0], 0.7)); // the split of the wing cases
-    part(c, disc(11.5, 13, 1.6), ramp({160, 232, 140}), 1, 1, false);
+    parts.push_back({disc(15, 6, 4.5), true});
+    parts.push_back({ellipse(15, 17, 9.5, 11), true});
+    return silhouette(30, 30, parts);
+}
+
+Canvas makegreen() {
+    // A beetle crawling upwards: jointed legs, a black head with eyes and mandibles, a dark
+    // collar and two glossy wing cases parted down the middle.
+    Canvas c(30, 30);
+    const Ramp leg = ramp({52, 76, 40}), head = ramp({44, 56, 44}), collar = ramp({46, 112, 52}),
+               shell = ramp({92, 184, 64}), jaw = ramp({196, 170, 96});
+    for (int i = 0; i < 3; i++) {
+        // Each leg: a thigh out from under the shell, then a shin bent forward or back.
+        double y = 10 + i * 6, tip = y - 3 + i * 2.5;
+        for (double s : {-1.0, 1.0}) {
+            part(
+                c,
+                polygon({{15, y}, {15 + s * 10, y - 1 + i}, {15 + s * 10, y + 1 + i}, {15, y + 2}}),
+                leg, 1, 0.2, false);
+            part(c,
+                 polygon({{15 + s * 9, y + i - 1},
+                          {15 + s * 13, tip},
+                          {15 + s * 13, tip + 2},
+                          {15 + s * 9, y + i + 1}}),
+                 leg, 1, -0.3, false);
+        }
+    }
+    part(c, disc(15, 6, 4.5), head, 3, 0.2);
+    for (double s : {-1.0, 1.0}) part(c, disc(15 + s * 2.4, 2.2, 1.3), jaw, 1, 0.3, false);
+    part(c, ellipse(15, 17, 9.5, 11), shell, 6, 0.2);
+    // The collar across the front of the shell, then the parting of the wing cases.
+    part(
+        c, [](double x, double y) { return ellipse(15, 17, 9.5, 11)(x, y) && y < 11.5; }, collar, 2,
+        0.3, false);
+    flat(c, box(14.6, 11.5, 15.4, 28), shade(shell.tone[0], 0.55));
+    for (double s : {-1.0, 1.0}) {
+        part(c, ellipse(15 + s * 4.5, 15.5, 1.4, 2.6), ramp({200, 250, 170}), 1, 1, false); // shine
+        // Eyes on the sides of the head, white with a black pupil looking up.
+        flat(c, box(15 + s * 3 - 1, 4, 15 + s * 3 + 1, 7), Rgb{236, 240, 228});
+        flat(c, box(15 + s * 3 - 1, 4, 15 + s * 3 + 1, 5), Rgb{20, 20, 24});
+    }
+    keepshape(c, greenshape(), leg.line);
     return c;
 }
 
@@ -85,30 +122,38 @@ Canvas makered() {
     return c;
 }
 
+// The yellow enemy's hit shape: a diamond standing on its point.
+Canvas yellowshape() {
+    return silhouette(30, 30, {{polygon({{15, 1}, {29, 15}, {15, 29}, {1, 15}}), true}});
+}
+
 Canvas makeyellow() {
-    // A cut gem: four facets round a flat table.
+    // A stingray gliding over the road: a flat spotted diamond with eyes at its front, a whip
+    // of a tail, and its shadow under the trailing edges of its wings.
     Canvas c(30, 30);
-    const Ramp gem = ramp({238, 198, 40});
-    part(c, polygon({{15, 1}, {29, 15}, {15, 29}, {1, 15}}), gem, 2);
-    const Rgb facet[4] = {gem.tone[2], gem.tone[1], gem.tone[1], gem.tone[0]};
-    const double corner[4][2] = {{1, 15}, {15, 1}, {15, 29}, {29, 15}};
-    for (int k = 0; k < 4; k++) {
-        // Each facet joins one corner of the table to the gem's edge: tint it by its side.
-        double kx = corner[k][0], ky = corner[k][1];
+    const Ramp skin = ramp({240, 198, 52}), tail = ramp({200, 150, 44});
+    const Rgb spot{168, 112, 34}, shadowcol{74, 64, 52};
+    part(c, box(14, 20, 16, 29.5), tail, 1, 0, false);
+    // Its wings: a diamond with rounded tips, above the shadow it casts on the road.
+    Shape body = [](double x, double y) {
+        double u = std::abs(x - 15);
+        return u + std::abs(y - 12.5) < 12.5 && std::hypot(x - 15, y - 13.5) < 11.6;
+    };
+    part(c, body, skin, 6, 0.1);
+    // The spots of its back, and a pale ridge down its spine.
+    const double spots[][3] = {{8, 13, 1.3},      {22, 13, 1.3},  {11.5, 16.5, 1.5},
+                               {18.5, 16.5, 1.5}, {5, 12.5, 1.0}, {25, 12.5, 1.0},
+                               {15, 20, 1.2},     {11, 11, 0.9},  {19, 11, 0.9}};
+    for (const auto& sp : spots)
         flat(
-            c,
-            [=](double x, double y) {
-                double u = x - 15, v = y - 15;
-                bool ingem = std::abs(u) + std::abs(v) < 12.5;
-                bool side = (kx - 15) * u + (ky - 15) * v > 0 &&
-                            std::abs((kx - 15) * u + (ky - 15) * v) >=
-                                std::abs((ky - 15) * u - (kx - 15) * v);
-                return ingem && side;
-            },
-            facet[k]);
-    }
-    part(c, polygon({{15, 9}, {21, 15}, {15, 21}, {9, 15}}), gem, 1, 1, false);
-    flat(c, box(12, 11, 14, 13), Rgb{255, 252, 230}); // glint
+            c, [&](double x, double y) { return body(x, y) && disc(sp[0], sp[1], sp[2])(x, y); },
+            spot);
+    flat(c, box(14.5, 14, 15.5, 22), skin.tone[3]);
+    eyes(c, 8.5, 3.5, 1.8);
+    flat(c, box(13, 11.5, 17, 12.5), Rgb{96, 52, 20}); // a small grin
+    flat(c, box(12, 10.5, 13, 11.5), Rgb{96, 52, 20});
+    flat(c, box(17, 10.5, 18, 11.5), Rgb{96, 52, 20});
+    keepshape(c, yellowshape(), shadowcol);
     return c;
 }
 
@@ -165,23 +210,44 @@ Canvas makecannon(int level) {
     return c;
 }
 
+// An ellipse turned by `turn` radians (clockwise on screen).
+Shape tilted(double cx, double cy, double rx, double ry, double turn) {
+    double c = std::cos(turn), s = std::sin(turn);
+    return [=](double x, double y) {
+        double u = ((x - cx) * c + (y - cy) * s) / rx, v = (-(x - cx) * s + (y - cy) * c) / ry;
+        return u * u + v * v < 1;
+    };
+}
+
 Canvas makeradar(int level) {
-    // A listening dish on a post; masts and a gold rim come with the levels.
+    // A dish on a post, tipped towards the top-right with its feed horn held out in front of
+    // it: bigger with each level, a mast with a warning lamp at level 2, a second mast and a
+    // gold rim at level 3.
     Canvas c(30, 30);
     plinth(c, level);
-    const Ramp white = ramp({214, 220, 230}), mast = ramp({120, 128, 144}),
-               gold = ramp({232, 186, 52}), lamp = ramp({236, 56, 48});
-    if (level >= 2)
-        for (double x : {6.5, 23.5}) {
-            part(c, box(x - 1, 4, x + 1, 22), mast, 1);
-            part(c, disc(x, 4, 1.6), lamp, 1, 0.8);
-        }
-    if (level == 3) part(c, disc(15, 15, 11), gold, 4);
-    double r = 7.5 + level;
-    part(c, disc(15, 15, r), white, 6, 0.3);
-    // The bowl is hollow: lit on its far (bottom-right) side, shaded on the near one.
-    part(c, disc(15, 15, r - 2.5), ramp({170, 182, 200}), 5, -0.8, false);
-    part(c, box(14, 8, 16, 15), mast, 1, 0, false);
-    part(c, disc(15, 15, 2), level == 3 ? lamp : ramp({90, 170, 232}), 1, 0.6);
+    const Ramp steel = ramp({128, 136, 150}), dish = ramp({206, 214, 226}),
+               bowl = ramp({150, 164, 186}), gold = ramp({232, 186, 52}),
+               lamp = ramp({236, 56, 48}), horn = ramp({90, 170, 232});
+    std::vector<double> masts = level == 1   ? std::vector<double>{}
+                                : level == 2 ? std::vector<double>{24}
+                                             : std::vector<double>{6, 24};
+    for (double x : masts) {
+        part(c, box(x - 0.8, 5, x + 0.8, 25), steel, 1);
+        for (double y : {9.0, 15.0, 21.0}) flat(c, box(x - 1.8, y, x + 1.8, y + 1), steel.tone[2]);
+        part(c, disc(x, 4.5, 1.7), lamp, 1, 0.8);
+    }
+    part(c, box(13.5, 15, 16.5, 25), steel, 1);                         // the post
+    part(c, box(11, 22, 19, 25.5), steel, 1, -0.4);                     // and its foot
+    const double turn = -0.6, rx = 6.5 + 1.5 * level, ry = 3.5 + level; // dish, pixels
+    const double cx = 14, cy = 14 - 0.5 * level;
+    part(c, tilted(cx, cy, rx, ry, turn), level == 3 ? gold : dish, 3, 0.2);
+    // The hollow of the dish, seen from its open side: shaded where it curves away.
+    part(c, tilted(cx + 0.6, cy - 0.9, rx - 1.6, ry - 1.4, turn), bowl, 3, -0.6, false);
+    // The feed: a strut from the middle of the dish out to the horn at its focus.
+    double fx = cx + 5 + level, fy = cy - 5 - level;
+    for (double t = 0; t <= 1; t += 0.05)
+        c.put(int(cx + 0.6 + (fx - cx - 0.6) * t), int(cy - 0.9 + (fy - cy + 0.9) * t),
+              steel.tone[0]);
+    part(c, disc(fx, fy, 1.4 + 0.2 * level), horn, 1, 0.6);
     return c;
 }

@@ -56,3 +56,18 @@ std::vector<DrawnText>& HeadlessTexts() { return texts; }
 void LogText(const char* text, float x, float y) {
     if (logtexts) texts.push_back({text, x, y, gDraw.sx, gDraw.sy, gDraw.r, gDraw.g, gDraw.b});
 }
+
+namespace {
+bool logplays = false;
+std::vector<PlayedSound> plays;
+} // namespace
+
+void HeadlessLogPlays(bool on) {
+    logplays = on;
+    plays.clear();
+}
+const std::vector<PlayedSound>& HeadlessPlayLog() { return plays; }
+
+void LogPlay(const std::string& file) {
+    if (logplays) plays.push_back({gFlips, file});
+}

@@ -39,6 +39,15 @@ int HeadlessPlaysOf(const std::string& file);
 int HeadlessUrls();
 std::string HeadlessLastUrl();
 
+// Every sound started, with the flips made before it, while logging is on: what the sound-track
+// renderer mixes. Turning logging on or off empties the log.
+struct PlayedSound {
+    uint64_t flip;    // flips made when the play started; the next frame is when it is heard
+    std::string file; // catalogue file name
+};
+void HeadlessLogPlays(bool on);
+const std::vector<PlayedSound>& HeadlessPlayLog();
+
 // Texts drawn since the last clear, with where and how, while logging is on (tests only).
 struct DrawnText {
     std::string text;

@@ -157,6 +157,8 @@ void SetLoadError(const std::string& why);
 
 // Records a drawn text for the tests when they ask for it; DrawTextAt calls it first.
 void LogText(const char* text, float x, float y);
+// Records a play with its flip for the sound-track renderer when it asks; Play calls it.
+void LogPlay(const std::string& file);
 
 // Data folders searched for asset files, in order. The replay runner may put its own first.
 extern std::vector<std::string> gDataFolders;

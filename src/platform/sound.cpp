@@ -95,6 +95,7 @@ Sound* LoadSoundFile(const char* file, int) {
 void Play(Sound* sound) {
     if (!sound) return;
     count(sound->name);
+    LogPlay(sound->name);
     if (!device || !sound->chunk) return;
     int c = Mix_PlayChannel(-1, sound->chunk, 0);
     if (c < 0) {

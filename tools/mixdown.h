@@ -1,0 +1,43 @@
+// The sound-track renderer's mixer: plays placed at their frames and summed the way the window's
+// mixer sums its channels, so that a replay can be heard, and measured, without a sound card.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kTrackRate = 44100;  // samples per second, as the window's mixer is opened
+constexpr int kFrameSamples = 735; // one frame of the 60 Hz loop at that rate
+constexpr int kMixChannels = 32;   // as many channels as the window's mixer allocates
+
+using Samples = std::vector<int16_t>; // mono 16-bit PCM
+
+struct Cue {
+    size_t at;            // first sample of the play, counted from the track's start
+    const Samples* sound; // what is played, at full volume
+};
+
+struct Track {
+    Samples out;          // the mix, mono (the device's two sides carry the same)
+    long clipped = 0;     // samples at which the sum went past full scale and was held there
+    int64_t loudest = 0;  // largest magnitude of the sum had nothing been held
+    int overlap = 0;      // most plays sounding at once, counted as if none had been cut
+    int cut = 0;          // plays halted early so that a newer one got their channel
+    int channelsused = 0; // most channels busy at once
+};
+
+// Mixes the cues, given in the order they were played (so `at` never decreases). A play takes
+// the lowest free channel; when all are busy, the channel whose play began first is halted and
+// reused. Every output sample adds the channels in channel order and holds the running sum
+// within 16 bits after each addition, as SDL's mixing does.
+Track mixdown(const std::vector<Cue>& cues, int channels = kMixChannels);
+
+// Full scale is 32768: a magnitude in dB below it (0 dBFS is full scale, -inf for silence).
+double dbfs(double magnitude);
+int peak(const Samples& s, size_t from = 0, size_t to = SIZE_MAX);
+
+// How far the loudness falls below its highest point so far, at worst, between two samples, in
+// dB: 0 for a sound that only rises or holds. Loudness is the RMS over 10 ms windows taken every
+// 2.5 ms that lie wholly between the two samples.
+double deepestdip(const Samples& s, size_t from, size_t to);

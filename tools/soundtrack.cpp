@@ -1,0 +1,214 @@
+// soundtrack: renders what a replay sounds like. The whole program plays the script headless;
+// every sound it starts is placed at its frame, 1/60 s apart, and mixed as the window's mixer
+// would mix it, into a mono WAV; --figures prints what the sounds are designed against.
+//
+//   soundtrack [--data DIR] [--ticks N] [--quantum Q] [--figures] SCRIPT [OUT.wav]
+//   soundtrack [--data DIR] [--quantum Q] --ping N [OUT.wav]
+//     --quantum Q   plays start on the next multiple of Q samples, as they do when the mixer
+//                   fills its device buffer Q samples at a time (0, the default: on their frame)
+//     --ping N      instead of a replay: the radar's sonar started N times, one frame apart,
+//                   as a radar does before its pulse
+#include "mixdown.h"
+#include "platform/pinternal.h"
+#include "sim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+[[noreturn]] void usage(const std::string& why) {
+    std::fprintf(stderr, "soundtrack: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "usage: soundtrack [--data DIR] [--ticks N] [--quantum Q] [--figures] SCRIPT "
+                 "[OUT.wav]\n"
+                 "       soundtrack [--data DIR] [--quantum Q] --ping N [OUT.wav]\n");
+    std::exit(2);
+}
+
+uint64_t number(const std::string& opt, const char* s) {
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s, &end, 10);
+    if (!*s || *end || s[0] == '-') usage(opt + " takes a whole number, not '" + s + "'");
+    return v;
+}
+
+// The game's sounds by file name, read as the game finds them.
+std::map<std::string, Samples> sounds;
+
+const Samples& sound(const std::string& file) {
+    auto it = sounds.find(file);
+    if (it != sounds.end()) return it->second;
+    std::string looked;
+    std::string path = FindDataFile(file.c_str(), &looked);
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (path.empty() || !SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+        std::fprintf(stderr, "soundtrack: cannot read \"%s\" (looked in %s)\n", file.c_str(),
+                     looked.c_str());
+        std::exit(1);
+    }
+    if (spec.format != AUDIO_S16LSB || spec.channels != 1 || spec.freq != kTrackRate) {
+        std::fprintf(stderr, "soundtrack: \"%s\" is not 16-bit mono at %d Hz\n", file.c_str(),
+                     kTrackRate);
+        std::exit(1);
+    }
+    Samples s(len / 2);
+    std::copy_n(reinterpret_cast<const int16_t*>(buf), s.size(), s.data());
+    SDL_FreeWAV(buf);
+    return sounds[file] = std::move(s);
+}
+
+void writewav(const std::string& path, const Samples& s) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; i++) f.put(char(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        f.put(char(v));
+        f.put(char(v >> 8));
+    };
+    uint32_t bytes = uint32_t(s.size() * 2);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(kTrackRate);
+    u32(kTrackRate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (int16_t v : s) u16(uint16_t(v));
+    if (!f) {
+        std::fprintf(stderr, "soundtrack: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+size_t startof(uint64_t flip, uint64_t quantum) {
+    size_t at = size_t(flip) * kFrameSamples;
+    return quantum ? (at + quantum - 1) / quantum * quantum : at;
+}
+
+void printdb(const char* what, double magnitude) {
+    std::printf("%-28s %7.2f dBFS\n", what, dbfs(magnitude));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    uint64_t quantum = 0, ping = 0;
+    bool figures = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        auto arg = [&]() -> const char* {
+            if (i + 1 >= argc) usage(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--data")
+            options.datafolder = arg();
+        else if (a == "--ticks")
+            options.ticks = number(a, arg());
+        else if (a == "--quantum")
+            quantum = number(a, arg());
+        else if (a == "--ping")
+            ping = number(a, arg());
+        else if (a == "--figures")
+            figures = true;
+        else if (a.size() > 1 && a[0] == '-')
+            usage("unknown option " + a);
+        else
+            files.push_back(a);
+    }
+
+    std::vector<Cue> cues;
+    std::vector<uint64_t> flips; // each cue's flip, for the busiest stretch
+    if (ping) {
+        if (files.size() > 1) usage("--ping takes at most an output file");
+        PlatformInit(Backend::HeadlessNone);
+        if (!options.datafolder.empty()) HeadlessDataFolderFirst(options.datafolder);
+        for (uint64_t k = 0; k < ping; k++)
+            cues.push_back({startof(k, quantum), &sound("Sonar.wav")});
+        Track t = mixdown(cues);
+        // The pings build up until the pulse, one frame after the last of them.
+        double dip = deepestdip(t.out, 0, startof(ping, 0));
+        std::printf("%-28s %7.2f dB\n", "deepest envelope dip", dip);
+        printdb("peak", peak(t.out));
+        if (files.size() == 1) writewav(files[0], t.out);
+        return 0;
+    }
+
+    if (files.empty() || files.size() > 2) usage("give a script and, optionally, a WAV to write");
+    std::string text;
+    if (files[0] == "-") {
+        std::stringstream ss;
+        ss << std::cin.rdbuf();
+        text = ss.str();
+    } else {
+        std::ifstream f(files[0]);
+        if (!f) usage("cannot read " + files[0]);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        text = ss.str();
+    }
+    std::vector<ScriptEvent> events;
+    std::string error;
+    if (!parsescript(text, events, error)) {
+        std::fprintf(stderr, "soundtrack: %s\n", error.c_str());
+        return 2;
+    }
+    HeadlessLogPlays(true);
+    SimResult r = simulate(events, options);
+    if (r.ended == "fatal") {
+        std::fprintf(stderr, "soundtrack: the game stopped: %s\n", r.message.c_str());
+        return 1;
+    }
+    for (const PlayedSound& p : HeadlessPlayLog()) {
+        cues.push_back({startof(p.flip, quantum), &sound(p.file)});
+        flips.push_back(p.flip);
+    }
+    HeadlessLogPlays(false);
+    Track t = mixdown(cues);
+    if (files.size() == 2) writewav(files[1], t.out);
+    if (!figures) return 0;
+
+    std::printf("%-28s %7zu\n", "plays", cues.size());
+    std::printf("%-28s %7.1f s\n", "length", double(t.out.size()) / kTrackRate);
+    std::printf("%-28s %7ld\n", "clipped samples", t.clipped);
+    printdb("peak", peak(t.out));
+    printdb("peak of the unheld sum", double(t.loudest));
+    int loudest = 0;
+    std::string which;
+    for (auto& [file, s] : sounds)
+        if (peak(s) > loudest) loudest = peak(s), which = file;
+    printdb("loudest single play", loudest);
+    std::printf("%-28s %s\n", "  which is", which.c_str());
+    // The ten seconds in which the most plays start.
+    const uint64_t stretch = 600;
+    size_t best = 0, bestcount = 0;
+    for (size_t i = 0, j = 0; i < flips.size(); i++) {
+        while (flips[j] + stretch <= flips[i]) j++;
+        if (i - j + 1 > bestcount) bestcount = i - j + 1, best = j;
+    }
+    if (bestcount) {
+        size_t from = startof(flips[best], 0), to = from + stretch * kFrameSamples;
+        std::printf("%-28s %7.1f s, %zu plays\n", "busiest 10 s from", double(from) / kTrackRate,
+                    bestcount);
+        printdb("busiest 10 s peak", peak(t.out, from, to));
+    }
+    std::printf("%-28s %7d\n", "most plays at once", t.overlap);
+    std::printf("%-28s %7d\n", "most channels busy", t.channelsused);
+    std::printf("%-28s %7d\n", "plays cut short", t.cut);
+    return 0;
+}
