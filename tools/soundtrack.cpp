@@ -46,15 +46,15 @@ const Samples& sound(const std::string& file) {
     if (it != sounds.end()) return it->second;
     std::string looked;
     std::string path = FindDataFile(file.c_str(), &looked);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (path.empty() || !SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (path.empty() || !SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
         std::fprintf(stderr, "soundtrack: cannot read \"%s\" (looked in %s)\n", file.c_str(),
                      looked.c_str());
         std::exit(1);
     }
-    if (spec.format != AUDIO_S16LSB || spec.channels != 1 || spec.freq != kTrackRate) {
+    if (format.format != AUDIO_S16LSB || format.channels != 1 || format.freq != kTrackRate) {
         std::fprintf(stderr, "soundtrack: \"%s\" is not 16-bit mono at %d Hz\n", file.c_str(),
                      kTrackRate);
         std::exit(1);
