@@ -84,8 +84,15 @@ void WindowOpen(int w, int h) {
     if (gWindow) return;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         Fatal((std::string("cannot start the video: ") + SDL_GetError()).c_str());
+#ifdef __EMSCRIPTEN__
+    // A page keeps the canvas at w by h pixels and scales it itself; SDL would otherwise make
+    // the canvas's pixels follow the size the page gives it.
+    Uint32 sizing = 0;
+#else
+    Uint32 sizing = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                               h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               h, sizing);
     if (!gWindow) Fatal((std::string("cannot open the window: ") + SDL_GetError()).c_str());
     // No vsync: Flip paces the frames itself.
     gRenderer =
