@@ -62,7 +62,7 @@ add_custom_target(web-data DEPENDS ${KORBETH_DATA_STAMP})
 # response file carries their names: the leading $ does not survive CMake and the shell inline.
 set(KORBETH_SDL_GLUE ${CMAKE_BINARY_DIR}/sdl-glue.rsp)
 file(WRITE ${KORBETH_SDL_GLUE}
-     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 
 # The page. Asyncify lets the frame loop and its nested loops (title, game-over fade, victory,
 # the flash's pause) wait in the browser without being turned inside out. Every function may
