@@ -17,6 +17,10 @@ set(KORBETH_SITE ${CMAKE_BINARY_DIR}/site)
 set(KORBETH_BIN ${CMAKE_BINARY_DIR}/bin)
 set(KORBETH_DATA ${CMAKE_BINARY_DIR}/data)
 
+# emcc's JavaScript passes need Debian's acorn, which a Node not from Debian does not look for.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
+             "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
 add_compile_options(-Wall -Wextra)
 if(KORBETH_WERROR)
   add_compile_options(-Werror)
@@ -61,8 +65,8 @@ add_custom_target(web-data DEPENDS ${KORBETH_DATA_STAMP})
 # SDL's audio needs two of Emscripten's JavaScript helpers that it does not ask for itself. A
 # response file carries their names: the leading $ does not survive CMake and the shell inline.
 set(KORBETH_SDL_GLUE ${CMAKE_BINARY_DIR}/sdl-glue.rsp)
-file(WRITE ${KORBETH_SDL_GLUE}
-     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
+file(CONFIGURE OUTPUT ${KORBETH_SDL_GLUE}
+     CONTENT "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 
 # The page. Asyncify lets the frame loop and its nested loops (title, game-over fade, victory,
 # the flash's pause) wait in the browser without being turned inside out. Every function may

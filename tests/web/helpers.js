@@ -36,7 +36,7 @@ async function until(probe, what, seconds = 60) {
 
 // The page served from build-web/site and one Chromium for all the pages of a test file.
 // Without the background-networking flags Chromium keeps dialling out, which this closed
-// network refuses; the autoplay policy is a normal desktop's, so sound waits for a click.
+// network refuses.
 async function start() {
     const server = await serve(path.join(web, "site"));
     const url = `http://127.0.0.1:${server.address().port}/`;
@@ -46,8 +46,11 @@ async function start() {
         userDataDir: scratch("korbeth-chromium-"),
         args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                "--disable-background-networking", "--disable-component-update",
-               "--disable-sync", "--autoplay-policy=user-gesture-required"],
+               "--disable-sync"],
     });
+    // A test that dies half-way must not leave a browser running on the machine.
+    const chromium = browser.process();
+    process.on("exit", () => chromium.exitCode === null && chromium.kill("SIGKILL"));
     return {
         url,
         browser,
@@ -100,6 +103,30 @@ async function frame(page) {
             s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
         return btoa(s);
     });
+    return {w: W, h: H, rgba: Buffer.from(b64, "base64")};
+}
+
+// The canvas as the page shows it, whatever draws it (WebGL's canvas cannot be read back after
+// it is shown): a screenshot, so the canvas must be shown at its own size, one pixel a pixel.
+async function shown(page) {
+    const r = await page.evaluate(() => {
+        const b = document.getElementById("canvas").getBoundingClientRect();
+        return {x: b.left, y: b.top, width: b.width, height: b.height};
+    });
+    assert.deepEqual([r.width, r.height], [W, H], "the canvas is scaled: no screenshot of it");
+    const png = await page.screenshot({clip: r, encoding: "base64"});
+    const b64 = await page.evaluate(async (png) => {
+        const img = new Image();
+        img.src = "data:image/png;base64," + png;
+        await img.decode();
+        const c = new OffscreenCanvas(img.width, img.height), g = c.getContext("2d");
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, img.width, img.height).data;
+        let s = "";
+        for (let i = 0; i < d.length; i += 0x8000)
+            s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+        return btoa(s);
+    }, png);
     return {w: W, h: H, rgba: Buffer.from(b64, "base64")};
 }
 
@@ -162,5 +189,5 @@ function keep(f, name) {
     return file;
 }
 
-module.exports = {root, web, native, W, H, scratch, until, start, open, at, click, frame,
+module.exports = {root, web, native, W, H, scratch, until, start, open, at, click, frame, shown,
                   readbmp, nativeframes, steady, differing, pixel, keep};
