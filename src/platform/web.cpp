@@ -46,8 +46,10 @@ EM_JS(void, webflipped, (double now), {
     f.count++;
 });
 
+// Which renderer SDL settled on, for the tests and the benchmark.
 EM_JS(void, webrendererused, (const char* name), { Module.renderer = UTF8ToString(name); });
 
+// Tells the page, which says so under the canvas.
 EM_JS(void, webended, (), {
     if (typeof Module.onGameEnded == "function") Module.onGameEnded();
 });
@@ -77,7 +79,6 @@ void WebWait(double ms) {
 }
 
 void WebFlipped() {
-    // Which renderer SDL settled on, for the page's figures and the tests.
     static bool told = false;
     SDL_RendererInfo info;
     if (!told && gRenderer && SDL_GetRendererInfo(gRenderer, &info) == 0) {

@@ -63,6 +63,17 @@ describe("a game in the browser, played as a person would", () => {
              // The click was the gesture the browser waits for before it lets a page sound.
              await h.until(() => page.evaluate(() => Module.SDL2.audioContext.state === "running"),
                            () => "the sound to start after the click");
+             // From now on the page keeps the loudest sample SDL has sent to the speakers.
+             await page.evaluate(() => {
+                 const ctx = Module.SDL2.audioContext, meter = ctx.createAnalyser();
+                 Module.SDL2.audio.scriptProcessorNode.connect(meter);
+                 const samples = new Float32Array(meter.fftSize);
+                 window.loudest = 0;
+                 setInterval(() => {
+                     meter.getFloatTimeDomainData(samples);
+                     for (const v of samples) window.loudest = Math.max(window.loudest, Math.abs(v));
+                 }, 10);
+             });
          });
 
     test("a gun bought and placed changes the money line", async () => {
@@ -74,7 +85,7 @@ describe("a game in the browser, played as a person would", () => {
         await shows(page, bought, undefined, "bought");
     });
 
-    test("Space brings enemies up the road", async () => {
+    test("Space brings enemies up the road, and the gun is heard firing at them", async () => {
         const road = h.steady(bought, kBottomRoad);
         // The leftmost column where something stands on the stretch of road.
         const front = async () => {
@@ -87,6 +98,8 @@ describe("a game in the browser, played as a person would", () => {
             const now = await front();
             return now !== null && now < first - 20;
         }, () => `the enemies to move up the road from x ${first}`);
+        assert.equal(await page.evaluate(() => window.loudest), 0, "a sound before the first shot");
+        await h.until(() => page.evaluate(() => window.loudest > 0.01), () => "a gun shot heard");
     });
 
     test("Escape ends the game with \"Game ended\" over the last frame", async () => {
