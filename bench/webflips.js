@@ -26,13 +26,17 @@ async function main() {
         await page.evaluate(() => Module.flips.take());
         const start = Date.now();
         while (Date.now() - start < seconds * 1000) await new Promise((r) => setTimeout(r, 250));
-        const ms = (await page.evaluate(() => Module.flips.take())).sort((a, b) => a - b);
+        const taken = await page.evaluate(() => Module.flips.take());
+        const ms = taken.intervals.sort((a, b) => a - b), work = taken.work.sort((a, b) => a - b);
         const used = await page.evaluate(() => Module.renderer);
         const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
+        const fixed = (v) => v.toFixed(2);
         console.log(`renderer ${used}: ${ms.length} flips in ${seconds} s of the first wave`);
-        console.log(`flip interval ms: median ${percentile(ms, 50).toFixed(2)}  ` +
-                    `p99 ${percentile(ms, 99).toFixed(2)}  slowest ${ms[ms.length - 1].toFixed(2)}  ` +
-                    `mean ${mean.toFixed(2)} (${(1000 / mean).toFixed(1)} frames a second)`);
+        console.log(`flip interval ms: median ${fixed(percentile(ms, 50))}  ` +
+                    `p99 ${fixed(percentile(ms, 99))}  slowest ${fixed(ms[ms.length - 1])}  ` +
+                    `mean ${fixed(mean)} (${(1000 / mean).toFixed(1)} frames a second)`);
+        console.log(`frame work ms:     median ${fixed(percentile(work, 50))}  ` +
+                    `p99 ${fixed(percentile(work, 99))}  slowest ${fixed(work[work.length - 1])}`);
     } finally {
         await session.stop();
     }

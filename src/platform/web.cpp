@@ -11,6 +11,8 @@
 
 namespace {
 
+double woke = 0; // emscripten_get_now() when the last wait between frames ended
+
 // Under Node the runner's data sit beside its script; a page has its files packed at the root.
 EM_JS(void, webbasepath, (char* out, int size), {
     var dir = "/";
@@ -28,20 +30,28 @@ EM_JS(void, webrenderer, (char* out, int size), {
     stringToUTF8(name, out, size);
 });
 
-// The interval since the last flip, in milliseconds, kept where a test or a benchmark can read
-// it: Module.flips.take() hands over those measured since the last take.
-EM_JS(void, webflipped, (double now), {
+// The interval since the last flip and the time the frame's own work took (from the end of the
+// last wait to this flip), in milliseconds, kept where a test or a benchmark can read them:
+// Module.flips.take() hands over those measured since the last take.
+EM_JS(void, webflipped, (double now, double woke), {
     var f = Module.flips;
     if (!f) {
-        f = Module.flips = {count : 0, last : 0, intervals : []};
+        f = Module.flips = {count : 0, last : 0, intervals : [], work : []};
         f.take = function() {
-            var taken = f.intervals;
+            var taken = {intervals : f.intervals, work : f.work};
             f.intervals = [];
+            f.work = [];
             return taken;
         };
     }
-    if (f.count > 0) f.intervals.push(now - f.last);
-    if (f.intervals.length > 100000) f.intervals.splice(0, 50000);
+    if (f.count > 0) {
+        f.intervals.push(now - f.last);
+        f.work.push(now - woke);
+    }
+    if (f.intervals.length > 100000) {
+        f.intervals.splice(0, 50000);
+        f.work.splice(0, 50000);
+    }
     f.last = now;
     f.count++;
 });
@@ -76,6 +86,7 @@ void WebWait(double ms) {
     double end = emscripten_get_now() + ms;
     emscripten_sleep(ms >= 1 ? unsigned(ms) : 0);
     while (emscripten_get_now() < end) continue;
+    woke = emscripten_get_now();
 }
 
 void WebFlipped() {
@@ -85,7 +96,7 @@ void WebFlipped() {
         webrendererused(info.name);
         told = true;
     }
-    webflipped(emscripten_get_now());
+    webflipped(emscripten_get_now(), woke);
 }
 
 void WebEnd() {
