@@ -18,7 +18,9 @@ async function main() {
     try {
         const page = await h.open(session, renderer ? `?renderer=${renderer}` : "");
         await h.click(page, 400, 300);
-        for (const [x, y] of [[685, 85], [315, 405], [685, 85], [525, 405]]) await h.click(page, x, y);
+        // Two guns beside the road's first stretches.
+        for (const [x, y] of [[685, 85], [315, 405], [685, 85], [525, 405]])
+            await h.click(page, x, y);
         await page.keyboard.press("Space");
         // The first second of the wave settles in; then the page's own figures are taken.
         await page.waitForFunction((n) => Module.flips.count > n, {timeout: 60000},

@@ -85,7 +85,8 @@ add_dependencies(korbeth-td web-data)
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${KORBETH_SITE}/index.html COPYONLY)
 
 # The replay runner under Node, reading and writing the machine's own files.
-add_library(korbeth-sim STATIC ${CMAKE_SOURCE_DIR}/tools/sim.cpp ${CMAKE_SOURCE_DIR}/tools/script.cpp)
+add_library(korbeth-sim STATIC
+  ${CMAKE_SOURCE_DIR}/tools/sim.cpp ${CMAKE_SOURCE_DIR}/tools/script.cpp)
 target_include_directories(korbeth-sim PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(korbeth-sim PUBLIC korbeth-node)
 add_executable(tdsim ${CMAKE_SOURCE_DIR}/tools/tdsim.cpp)

@@ -25,6 +25,12 @@ async function shows(page, state, box, name, read = h.frame) {
                  `pixels differ from the native runner's (page's frame: ${h.keep(last, name)})`);
 }
 
+// The side panel's yellow, seen once the game has begun.
+function panel(f) {
+    const [r, g, b] = h.pixel(f, 750, 200);
+    return r > 200 && g > 180 && b < 80;
+}
+
 const kTitleText = [150, 200, 490, 250]; // "Click to Begin" at scale 3
 const kMoneyLine = [660, 452, 840, 468];
 const kBottomRoad = [380, 420, 650, 452]; // the road's first stretch, where enemies come in
@@ -40,7 +46,7 @@ describe("a game in the browser, played as a person would", () => {
         page = await h.open(session);
     });
 
-    test("the title shows, and the game is silent before the first click", async () => {
+    test("the title shows, and the sound waits for the first click", async () => {
         await shows(page, title, kTitleText, "title");
         assert.equal(await page.evaluate(() => document.title), "Korbeth's Tower Defense");
         assert.equal(await page.evaluate(() => Module.renderer), "software");
@@ -55,10 +61,7 @@ describe("a game in the browser, played as a person would", () => {
     test("a click starts the game: the side panel, the road and the town as on the desktop",
          async () => {
              await h.click(page, 400, 300);
-             await h.until(async () => {
-                 const [r, g, b] = h.pixel(await h.frame(page), 750, 200);
-                 return r > 200 && g > 180 && b < 80;
-             }, () => "the side panel's yellow");
+             await h.until(async () => panel(await h.frame(page)), () => "the side panel's yellow");
              await shows(page, playing, undefined, "playing");
              // The click was the gesture the browser waits for before it lets a page sound.
              await h.until(() => page.evaluate(() => Module.SDL2.audioContext.state === "running"),
@@ -71,7 +74,8 @@ describe("a game in the browser, played as a person would", () => {
                  window.loudest = 0;
                  setInterval(() => {
                      meter.getFloatTimeDomainData(samples);
-                     for (const v of samples) window.loudest = Math.max(window.loudest, Math.abs(v));
+                     for (const v of samples)
+                         window.loudest = Math.max(window.loudest, Math.abs(v));
                  }, 10);
              });
          });
@@ -123,11 +127,11 @@ test("the page fits the canvas to the tab, aspect kept and pixels crisp", async 
     const page = await h.open(session, "", {width: 1000, height: 640});
     const box = () => page.evaluate(() => {
         const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+        const keys = document.getElementById("keys");
         return {w: c.width, h: c.height, cw: r.width, ch: r.height, left: r.left, top: r.top,
                 look: getComputedStyle(c).imageRendering,
                 page: getComputedStyle(document.body).backgroundColor,
-                keys: document.getElementById("keys").hidden ? "" :
-                                                              document.getElementById("keys").textContent};
+                keys: keys.hidden ? "" : keys.textContent};
     });
     for (const [vw, vh] of [[1000, 640], [600, 900], [1600, 500]]) {
         await page.setViewport({width: vw, height: vh});
@@ -146,10 +150,8 @@ test("the page fits the canvas to the tab, aspect kept and pixels crisp", async 
     }
     // The scaled canvas still takes its clicks where the player sees them: the title goes.
     await h.click(page, 400, 300);
-    await h.until(async () => {
-        const [r, g, b] = h.pixel(await h.frame(page), 750, 200);
-        return r > 200 && g > 180 && b < 80;
-    }, () => "the game to start from a click on the scaled canvas");
+    await h.until(async () => panel(await h.frame(page)),
+                  () => "the game to start from a click on the scaled canvas");
     const icon = await page.evaluate(async () => {
         const link = document.querySelector("link[rel=icon]");
         const res = await fetch(link.href);
@@ -163,12 +165,11 @@ test("the page fits the canvas to the tab, aspect kept and pixels crisp", async 
 test("the maker's line on the title opens the maker's page in a new tab", async () => {
     const page = await h.open(session);
     const opened = session.browser.waitForTarget(
-        (t) => t.url().startsWith("https://korbeth.example.org/games"), {timeout: 60000});
+        (t) => t.url().startsWith(h.makerurl()), {timeout: 60000});
     await h.click(page, 200, 440);
     await opened;
     // The title stays: the click on the line does not start the game.
-    const [r, g, b] = h.pixel(await h.frame(page), 750, 200);
-    assert.ok(!(r > 200 && g > 180 && b < 80), "the game started");
+    assert.ok(!panel(await h.frame(page)), "the game started");
     await page.close();
 });
 

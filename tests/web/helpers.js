@@ -164,8 +164,8 @@ function steady(frames, box = [0, 0, W, H]) {
     for (let y = y0; y < y1; y++)
         for (let x = x0; x < x1; x++) {
             const i = (y * W + x) * 4;
-            if (frames.every((f) => [0, 1, 2].every((c) => f.rgba[i + c] === frames[0].rgba[i + c])))
-                mask.push(i);
+            const same = (f) => [0, 1, 2].every((c) => f.rgba[i + c] === frames[0].rgba[i + c]);
+            if (frames.every(same)) mask.push(i);
         }
     return mask;
 }
@@ -180,6 +180,12 @@ function pixel(f, x, y) {
     return [f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]];
 }
 
+// The maker's web page, as the web build was configured.
+function makerurl() {
+    const cache = fs.readFileSync(path.join(web, "CMakeCache.txt"), "utf8");
+    return cache.match(/^KORBETH_URL:STRING=(.*)$/m)[1];
+}
+
 // Writes a frame as a PPM picture, for a failure's message.
 function keep(f, name) {
     const file = path.join(os.tmpdir(), `korbeth-web-${name}.ppm`);
@@ -190,4 +196,4 @@ function keep(f, name) {
 }
 
 module.exports = {root, web, native, W, H, scratch, until, start, open, at, click, frame, shown,
-                  readbmp, nativeframes, steady, differing, pixel, keep};
+                  readbmp, nativeframes, steady, differing, pixel, makerurl, keep};

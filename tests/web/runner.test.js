@@ -27,7 +27,8 @@ for (const demo of ["win", "events", "stress"]) {
         const nativetrace = path.join(dir, `${demo}.native`);
         const nodetrace = path.join(dir, `${demo}.node`);
         const want = run(path.join(h.native, "bin", "tdsim"), args(nativetrace));
-        const got = run(process.execPath, [path.join(h.web, "bin", "tdsim.js"), ...args(nodetrace)]);
+        const runner = path.join(h.web, "bin", "tdsim.js");
+        const got = run(process.execPath, [runner, ...args(nodetrace)]);
         assert.equal(want.status, 0, want.stderr);
         assert.equal(got.stderr, want.stderr);
         assert.equal(got.status, want.status);
