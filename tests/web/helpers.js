@@ -36,13 +36,15 @@ async function until(probe, what, seconds = 60) {
 
 // The page served from build-web/site and one Chromium for all the pages of a test file.
 // Without the background-networking flags Chromium keeps dialling out, which this closed
-// network refuses.
+// network refuses. Pop-ups are blocked as in a desktop browser, so the maker's link must open
+// its tab within the click's user activation.
 async function start() {
     const server = await serve(path.join(web, "site"));
     const url = `http://127.0.0.1:${server.address().port}/`;
     const browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
         headless: true,
+        ignoreDefaultArgs: ["--disable-popup-blocking"],
         userDataDir: scratch("korbeth-chromium-"),
         args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                "--disable-background-networking", "--disable-component-update",
