@@ -39,6 +39,9 @@ uint64_t paced = 0;
 bool headless() { return gBackend != Backend::Window; }
 
 void sleepuntil(Clock::time_point t) {
+#ifdef __EMSCRIPTEN__
+    WebWait(std::chrono::duration<double, std::milli>(t - Clock::now()).count());
+#else
     // Sleep on the fine clock until just before the target, then spin for the rest. Yielding
     // instead would hand a busy machine's core to another program for a whole time slice,
     // several milliseconds; the spin costs under 2% of a core.
@@ -46,6 +49,7 @@ void sleepuntil(Clock::time_point t) {
     auto now = Clock::now();
     if (t - now > margin) std::this_thread::sleep_until(t - margin);
     while (Clock::now() < t) continue;
+#endif
 }
 
 } // namespace
@@ -59,7 +63,13 @@ void PlatformInit(Backend backend) {
     // desktop logout or a packager's `kill` must still end it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     gDataFolders.clear();
-    if (char* base = SDL_GetBasePath()) {
+#ifdef __EMSCRIPTEN__
+    WebInit();
+    char* base = WebBasePath();
+#else
+    char* base = SDL_GetBasePath();
+#endif
+    if (base) {
         gDataFolders.push_back(base);
         // An installed game may have been moved with its prefix: its data sit where the
         // install put them relative to the program, before the folder compiled in.
@@ -134,6 +144,9 @@ void PaceFrame() {
     auto target = slot + std::chrono::microseconds(FrameStepUs(paced++, gControls.speed));
     if (now >= target) {
         slot = now; // late: no catch-up, the schedule restarts from now
+#ifdef __EMSCRIPTEN__
+        WebWait(0);
+#endif
     } else {
         sleepuntil(target);
         slot = target;
@@ -149,6 +162,9 @@ void Flip(int) {
         return;
     }
     SessionFlipped();
+#ifdef __EMSCRIPTEN__
+    WebFlipped();
+#endif
     PaceFrame();
     WindowFlipped();
 }
@@ -171,6 +187,9 @@ int ClockMillis() {
 
 void ExitProgram() {
     if (headless()) throw ProgramExit{0, ""};
+#ifdef __EMSCRIPTEN__
+    WebEnd();
+#endif
     WindowEnd(SessionEnd(true));
 }
 

@@ -1,0 +1,124 @@
+// What changes when the program runs as WebAssembly, in a browser tab or under Node: the wait
+// between frames gives the browser its thread back, the data folder, the renderer chosen by the
+// page's address, the page's own count of flip intervals, and how the end of the program looks.
+// Compiled only by the Emscripten build; the other platform files call in under __EMSCRIPTEN__.
+#ifdef __EMSCRIPTEN__
+#include "platform/pinternal.h"
+
+#include <emscripten.h>
+
+#include <cstring>
+
+namespace {
+
+double woke = 0; // emscripten_get_now() when the last wait between frames ended
+
+// Under Node the runner's data sit beside its script; a page has its files packed at the root.
+EM_JS(void, webbasepath, (char* out, int size), {
+    var dir = "/";
+    if (typeof process == "object" && process.versions && process.versions.node)
+        dir = __dirname + "/";
+    stringToUTF8(dir, out, size);
+});
+
+// The renderer named by the page's address, as in index.html?renderer=opengles2; empty when
+// there is none or there is no page.
+EM_JS(void, webrenderer, (char* out, int size), {
+    var name = "";
+    if (typeof location == "object" && typeof URLSearchParams == "function")
+        name = new URLSearchParams(location.search).get("renderer") || "";
+    stringToUTF8(name, out, size);
+});
+
+// The interval since the last flip and the time the frame's own work took (from the end of the
+// last wait to this flip), in milliseconds, kept where a test or a benchmark can read them:
+// Module.flips.take() hands over those measured since the last take.
+EM_JS(void, webflipped, (double now, double woke), {
+    var f = Module.flips;
+    if (!f) {
+        f = Module.flips = {count : 0, last : 0, intervals : [], work : []};
+        f.take = function() {
+            var taken = {intervals : f.intervals, work : f.work};
+            f.intervals = [];
+            f.work = [];
+            return taken;
+        };
+    }
+    if (f.count > 0) {
+        f.intervals.push(now - f.last);
+        f.work.push(now - woke);
+    }
+    if (f.intervals.length > 100000) {
+        f.intervals.splice(0, 50000);
+        f.work.splice(0, 50000);
+    }
+    f.last = now;
+    f.count++;
+});
+
+// Which renderer SDL settled on, for the tests and the benchmark.
+EM_JS(void, webrendererused, (const char* name), { Module.renderer = UTF8ToString(name); });
+
+// Tells the page, which says so under the canvas.
+EM_JS(void, webended, (), {
+    if (typeof Module.onGameEnded == "function") Module.onGameEnded();
+});
+
+} // namespace
+
+void WebInit() {
+    // SDL's software renderer holds 60 frames a second where WebGL has no GPU under it, as in
+    // a browser without hardware acceleration; the page's address can ask for another.
+    char name[64];
+    webrenderer(name, sizeof name);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, name[0] ? name : "software");
+}
+
+char* WebBasePath() {
+    char dir[4096];
+    webbasepath(dir, sizeof dir);
+    return SDL_strdup(dir);
+}
+
+void WebWait(double ms) {
+    // The browser shows the frame and hands over input only while the page waits, so even a
+    // late frame yields once. Timers count whole milliseconds: the fraction left is spun.
+    double end = emscripten_get_now() + ms;
+    emscripten_sleep(ms >= 1 ? unsigned(ms) : 0);
+    while (emscripten_get_now() < end) continue;
+    woke = emscripten_get_now();
+}
+
+void WebFlipped() {
+    static bool told = false;
+    SDL_RendererInfo info;
+    if (!told && gRenderer && SDL_GetRendererInfo(gRenderer, &info) == 0) {
+        webrendererused(info.name);
+        told = true;
+    }
+    webflipped(emscripten_get_now(), woke);
+}
+
+void WebEnd() {
+    // A page cannot close itself: the last frame stays, dimmed, with the news over it, and the
+    // program sleeps for good (its SDL handlers stay in place, harmless, instead of calling
+    // into a program that has gone).
+    SetBlend(3);
+    SetDrawAngle(0);
+    SetDrawScale(1, 1);
+    SetColor(0, 0, 0);
+    SetAlpha(0.6f);
+    DrawRect(0, 200, 840, 80);
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    SetDrawScale(3, 3);
+    const char* text = "Game ended";
+    DrawTextAt(text, 420 - float(std::strlen(text)) * 8 * 3 / 2, 216);
+    SetDrawScale(1, 1);
+    RenderPresent();
+    SoundClose();
+    webended();
+    for (;;) emscripten_sleep(60000);
+}
+
+#endif

@@ -1,0 +1,201 @@
+// What the web tests and the web benchmark share: where the builds are, the page served on
+// 127.0.0.1 in Debian's Chromium, the canvas read back as pixels, the headless runner's frames
+// read from its BMP shots, and waiting for a condition with a deadline.
+"use strict";
+const assert = require("node:assert");
+const {execFileSync} = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+const {serve} = require("../../web/serve.js");
+
+const root = path.resolve(__dirname, "../..");
+const web = process.env.KORBETH_WEB_BUILD || path.join(root, "build-web");
+const native = process.env.KORBETH_NATIVE_BUILD || path.join(root, "build");
+const W = 840, H = 480; // the canvas, pixels
+
+// A scratch folder that goes away with the process.
+function scratch(prefix) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+    process.on("exit", () => fs.rmSync(dir, {recursive: true, force: true}));
+    return dir;
+}
+
+// Calls probe until it returns something other than undefined, null or false, and returns
+// that; fails with what() after the deadline. The machine may be busy: deadlines are generous.
+async function until(probe, what, seconds = 60) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+        const got = await probe();
+        if (got !== undefined && got !== null && got !== false) return got;
+        if (Date.now() > end) assert.fail(`gave up after ${seconds} s waiting for ${what()}`);
+        await new Promise((r) => setTimeout(r, 50));
+    }
+}
+
+// The page served from build-web/site and one Chromium for all the pages of a test file.
+// Without the background-networking flags Chromium keeps dialling out, which this closed
+// network refuses. Pop-ups are blocked as in a desktop browser, so the maker's link must open
+// its tab within the click's user activation.
+async function start() {
+    const server = await serve(path.join(web, "site"));
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const browser = await puppeteer.launch({
+        executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+        headless: true,
+        ignoreDefaultArgs: ["--disable-popup-blocking"],
+        userDataDir: scratch("korbeth-chromium-"),
+        args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update",
+               "--disable-sync"],
+    });
+    // A test that dies half-way must not leave a browser running on the machine.
+    const chromium = browser.process();
+    process.on("exit", () => chromium.exitCode === null && chromium.kill("SIGKILL"));
+    return {
+        url,
+        browser,
+        async stop() {
+            await browser.close();
+            await new Promise((r) => server.close(r));
+        },
+    };
+}
+
+// Opens the page at the given query and waits until the game has flipped its first frame.
+async function open(session, query = "", viewport = {width: 1000, height: 640}) {
+    const page = await session.browser.newPage();
+    await page.setViewport(viewport);
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    page.errors = errors;
+    await page.goto(session.url + query);
+    await until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
+                () => `the first frame (page errors: ${errors.join("; ") || "none"})`);
+    return page;
+}
+
+// Where canvas pixel (x, y) is on the page, however the page has scaled the canvas.
+async function at(page, x, y) {
+    const r = await page.evaluate(() => {
+        const b = document.getElementById("canvas").getBoundingClientRect();
+        return {left: b.left, top: b.top, width: b.width, height: b.height};
+    });
+    return {x: r.left + (x + 0.5) * r.width / W, y: r.top + (y + 0.5) * r.height / H};
+}
+
+// A click as a person makes it: move there, press, release a moment later (the next frame).
+async function click(page, x, y) {
+    const p = await at(page, x, y);
+    await page.mouse.move(p.x, p.y);
+    await page.mouse.down();
+    await page.waitForFunction((n) => Module.flips.count > n, {polling: "raf"},
+                               await page.evaluate(() => Module.flips.count));
+    await page.mouse.up();
+}
+
+// The canvas as the software renderer left it: {w, h, rgba} with rows top to bottom.
+async function frame(page) {
+    const b64 = await page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+        let s = "";
+        for (let i = 0; i < d.length; i += 0x8000)
+            s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+        return btoa(s);
+    });
+    return {w: W, h: H, rgba: Buffer.from(b64, "base64")};
+}
+
+// The canvas as the page shows it, whatever draws it (WebGL's canvas cannot be read back after
+// it is shown): a screenshot, so the canvas must be shown at its own size, one pixel a pixel.
+async function shown(page) {
+    const r = await page.evaluate(() => {
+        const b = document.getElementById("canvas").getBoundingClientRect();
+        return {x: b.left, y: b.top, width: b.width, height: b.height};
+    });
+    assert.deepEqual([r.width, r.height], [W, H], "the canvas is scaled: no screenshot of it");
+    const png = await page.screenshot({clip: r, encoding: "base64"});
+    const b64 = await page.evaluate(async (png) => {
+        const img = new Image();
+        img.src = "data:image/png;base64," + png;
+        await img.decode();
+        const c = new OffscreenCanvas(img.width, img.height), g = c.getContext("2d");
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, img.width, img.height).data;
+        let s = "";
+        for (let i = 0; i < d.length; i += 0x8000)
+            s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+        return btoa(s);
+    }, png);
+    return {w: W, h: H, rgba: Buffer.from(b64, "base64")};
+}
+
+// A BMP shot of the headless runner (32 bits a pixel, blue first), as the same {w, h, rgba}.
+function readbmp(file) {
+    const b = fs.readFileSync(file);
+    const off = b.readUInt32LE(10), w = b.readInt32LE(18), h0 = b.readInt32LE(22);
+    assert.equal(b.readUInt16LE(28), 32, `${file}: not 32 bits a pixel`);
+    const h = Math.abs(h0), rgba = Buffer.alloc(w * h * 4);
+    for (let y = 0; y < h; y++) {
+        const from = off + (h0 > 0 ? h - 1 - y : y) * w * 4;
+        for (let x = 0; x < w; x++) {
+            const s = from + x * 4, d = (y * w + x) * 4;
+            rgba[d] = b[s + 2], rgba[d + 1] = b[s + 1], rgba[d + 2] = b[s], rgba[d + 3] = 255;
+        }
+    }
+    return {w, h, rgba};
+}
+
+// Plays script on the native headless runner and returns its frames after the given flips.
+function nativeframes(script, ticks) {
+    const dir = scratch("korbeth-shots-");
+    fs.writeFileSync(path.join(dir, "script.txt"), script);
+    const args = ["--ticks", String(Math.max(...ticks))];
+    for (const t of ticks) args.push("--shot", `${t}:${path.join(dir, `${t}.bmp`)}`);
+    execFileSync(path.join(native, "bin", "tdsim"), [...args, path.join(dir, "script.txt")],
+                 {stdio: ["ignore", "ignore", "inherit"]});
+    return ticks.map((t) => readbmp(path.join(dir, `${t}.bmp`)));
+}
+
+// The pixels that are the same in every frame given, inside the box [x0, x1) by [y0, y1):
+// what does not move there (road, town, panel, text), unlike the water and the enemies.
+function steady(frames, box = [0, 0, W, H]) {
+    const [x0, y0, x1, y1] = box, mask = [];
+    for (let y = y0; y < y1; y++)
+        for (let x = x0; x < x1; x++) {
+            const i = (y * W + x) * 4;
+            const same = (f) => [0, 1, 2].every((c) => f.rgba[i + c] === frames[0].rgba[i + c]);
+            if (frames.every(same)) mask.push(i);
+        }
+    return mask;
+}
+
+// The pixels of mask where a and b differ by more than tol in a channel.
+function differing(a, b, mask, tol = 3) {
+    return mask.filter((i) => [0, 1, 2].some((c) => Math.abs(a.rgba[i + c] - b.rgba[i + c]) > tol));
+}
+
+function pixel(f, x, y) {
+    const i = (y * W + x) * 4;
+    return [f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]];
+}
+
+// The maker's web page, as the web build was configured.
+function makerurl() {
+    const cache = fs.readFileSync(path.join(web, "CMakeCache.txt"), "utf8");
+    return cache.match(/^KORBETH_URL:STRING=(.*)$/m)[1];
+}
+
+// Writes a frame as a PPM picture, for a failure's message.
+function keep(f, name) {
+    const file = path.join(os.tmpdir(), `korbeth-web-${name}.ppm`);
+    const body = Buffer.alloc(f.w * f.h * 3);
+    for (let i = 0, j = 0; i < f.rgba.length; i += 4, j += 3) f.rgba.copy(body, j, i, i + 3);
+    fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6 ${f.w} ${f.h} 255\n`), body]));
+    return file;
+}
+
+module.exports = {root, web, native, W, H, scratch, until, start, open, at, click, frame, shown,
+                  readbmp, nativeframes, steady, differing, pixel, makerurl, keep};

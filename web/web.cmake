@@ -1,0 +1,98 @@
+# The web version: the game as a page (site/: index.html, .js, .wasm, the packed pictures and
+# sounds, the icon) and the replay runner for Node (bin/tdsim.js), from the same sources as the
+# desktop build. Read by the top-level list under emcmake (scripts/web configures it); neither
+# the tests, the bot nor the benches are built here.
+
+set(KORBETH_WEB_SDL "" CACHE PATH "SDL2 and SDL2_mixer built for WebAssembly (scripts/web-sdl)")
+set(KORBETH_ASSETGEN "" CACHE FILEPATH "The asset generator built for this machine")
+if(NOT EXISTS "${KORBETH_WEB_SDL}/lib/libSDL2.a" OR
+   NOT EXISTS "${KORBETH_WEB_SDL}/lib/libSDL2_mixer.a")
+  message(FATAL_ERROR "KORBETH_WEB_SDL must name the folder scripts/web-sdl prints")
+endif()
+if(NOT EXISTS "${KORBETH_ASSETGEN}")
+  message(FATAL_ERROR "KORBETH_ASSETGEN must name a native build's assetgen")
+endif()
+
+set(KORBETH_SITE ${CMAKE_BINARY_DIR}/site)
+set(KORBETH_BIN ${CMAKE_BINARY_DIR}/bin)
+set(KORBETH_DATA ${CMAKE_BINARY_DIR}/data)
+
+# emcc's JavaScript passes need Debian's acorn, which a Node not from Debian does not look for.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
+             "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
+add_compile_options(-Wall -Wextra)
+if(KORBETH_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# Our SDL, linked as files: Emscripten's own SDL port would be downloaded, and nothing here is.
+add_library(korbeth-websdl INTERFACE)
+target_include_directories(korbeth-websdl SYSTEM INTERFACE ${KORBETH_WEB_SDL}/include/SDL2)
+target_link_libraries(korbeth-websdl INTERFACE
+  ${KORBETH_WEB_SDL}/lib/libSDL2_mixer.a ${KORBETH_WEB_SDL}/lib/libSDL2.a)
+
+# The game library twice: the page's without C++ exceptions, which slow every call in
+# WebAssembly, and the runner's with them, for the program's end that the runner catches.
+# On a page and under Node the data sit in /data, or in ../data beside the runner's script.
+file(GLOB_RECURSE KORBETH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER KORBETH_SOURCES EXCLUDE REGEX ".*/src/shell/main\\.cpp$")
+foreach(lib korbeth korbeth-node)
+  add_library(${lib} STATIC ${KORBETH_SOURCES})
+  target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${lib} PUBLIC korbeth-websdl)
+  target_compile_definitions(${lib} PRIVATE
+    KORBETH_URL="${KORBETH_URL}" KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
+endforeach()
+target_compile_options(korbeth-node PUBLIC -fexceptions)
+target_link_options(korbeth-node PUBLIC -fexceptions)
+
+# The pictures and sounds, drawn by the generator on this machine into data/; the icon also
+# becomes the page's favicon. The generator names its own files, so no list is kept here.
+set(KORBETH_DATA_STAMP ${CMAKE_BINARY_DIR}/data.stamp)
+add_custom_command(
+  OUTPUT ${KORBETH_DATA_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${KORBETH_DATA}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KORBETH_DATA} ${KORBETH_SITE}
+  COMMAND ${KORBETH_ASSETGEN} ${KORBETH_DATA}
+  COMMAND ${CMAKE_COMMAND} -E copy ${KORBETH_DATA}/korbeth-td.png ${KORBETH_SITE}/korbeth-td.png
+  COMMAND ${CMAKE_COMMAND} -E touch ${KORBETH_DATA_STAMP}
+  DEPENDS ${KORBETH_ASSETGEN}
+  COMMENT "Drawing the game's pictures and synthesising its sounds for the web"
+  VERBATIM)
+add_custom_target(web-data DEPENDS ${KORBETH_DATA_STAMP})
+
+# SDL's audio needs two of Emscripten's JavaScript helpers that it does not ask for itself. A
+# response file carries their names: the leading $ does not survive CMake and the shell inline.
+set(KORBETH_SDL_GLUE ${CMAKE_BINARY_DIR}/sdl-glue.rsp)
+file(CONFIGURE OUTPUT ${KORBETH_SDL_GLUE}
+     CONTENT "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
+
+# The page. Asyncify lets the frame loop and its nested loops (title, game-over fade, victory,
+# the flash's pause) wait in the browser without being turned inside out. Every function may
+# sleep, even those called through a table (the events), so none is left out.
+add_executable(korbeth-td ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+target_link_libraries(korbeth-td PRIVATE korbeth)
+set_target_properties(korbeth-td PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SITE} SUFFIX ".js"
+  LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE}")
+target_link_options(korbeth-td PRIVATE
+  -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  "@${KORBETH_SDL_GLUE}"
+  "SHELL:--preload-file ${KORBETH_DATA}@/data")
+add_dependencies(korbeth-td web-data)
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${KORBETH_SITE}/index.html COPYONLY)
+
+# The replay runner under Node, reading and writing the machine's own files.
+add_library(korbeth-sim STATIC
+  ${CMAKE_SOURCE_DIR}/tools/sim.cpp ${CMAKE_SOURCE_DIR}/tools/script.cpp)
+target_include_directories(korbeth-sim PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(korbeth-sim PUBLIC korbeth-node)
+add_executable(tdsim ${CMAKE_SOURCE_DIR}/tools/tdsim.cpp)
+target_link_libraries(tdsim PRIVATE korbeth-sim)
+set_target_properties(tdsim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORBETH_BIN} SUFFIX ".js")
+target_link_options(tdsim PRIVATE
+  -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1)
+add_dependencies(tdsim web-data)
