@@ -86,7 +86,7 @@ configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${KORBETH_SITE}/index.html COP
 
 # The replay runner under Node, reading and writing the machine's own files.
 add_library(korbeth-sim STATIC
-  ${CMAKE_SOURCE_DIR}/tools/sim.cpp ${CMAKE_SOURCE_DIR}/tools/script.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/sim.cpp)
 target_include_directories(korbeth-sim PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(korbeth-sim PUBLIC korbeth-node)
 add_executable(tdsim ${CMAKE_SOURCE_DIR}/tools/tdsim.cpp)

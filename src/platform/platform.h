@@ -91,6 +91,9 @@ const char* LoadError();
 // Ends the program with a one-line message when no screen can show the window. A video driver
 // named in SDL_VIDEODRIVER is taken as it is, even one that shows nothing.
 void RequireDisplay();
+// True when standard error goes to a person at a terminal: never on a web page, whose console
+// is not read, and never in logs and tests, which get nothing they did not ask for.
+bool AtTerminal();
 // The fast-forward factor (1, 2 or 4) and whole-number scaling to start with; the window's
 // keys F and I change them later.
 void SetWindowOptions(int speed, bool integerscale);

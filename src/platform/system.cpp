@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <thread>
+#include <unistd.h>
 
 #ifndef KORBETH_DATADIR
 #define KORBETH_DATADIR "/usr/share/korbeth-td"
@@ -191,6 +192,14 @@ void ExitProgram() {
     WebEnd();
 #endif
     WindowEnd(SessionEnd(true));
+}
+
+bool AtTerminal() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return isatty(STDERR_FILENO);
+#endif
 }
 
 void OpenURL(const char* address) {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -105,6 +104,6 @@ int main(int argc, char** argv) {
     if (!o.record.empty() && !RecordGame(o.record, statechecksum, why)) Fatal(why.c_str());
     SetWindowOptions(o.speed, o.integerscale);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
-    if (isatty(STDERR_FILENO)) std::fputs(kKeysLine, stderr);
+    if (AtTerminal()) std::fputs(kKeysLine, stderr);
     gamemain();
 }

@@ -106,6 +106,28 @@ describe("a game in the browser, played as a person would", () => {
         await h.until(() => page.evaluate(() => window.loudest > 0.01), () => "a gun shot heard");
     });
 
+    test("P pauses the page as it pauses the window: \"PAUSED\", no flip; P again goes on",
+         async () => {
+             const flips = () => page.evaluate(() => Module.flips.count);
+             const pausedshown = async () => {
+                 const f = await h.frame(page);
+                 let white = 0;
+                 for (let y = 212; y < 268; y++)
+                     for (let x = 326; x < 514; x++)
+                         if (h.pixel(f, x, y).every((c) => c > 225)) white++;
+                 return white > 1500;
+             };
+             await page.keyboard.press("p");
+             await h.until(pausedshown, () => "\"PAUSED\" over the frame");
+             const held = await flips();
+             // Holding still can only be seen over a stretch of time: a second is plenty.
+             await new Promise((r) => setTimeout(r, 1000));
+             assert.equal(await flips(), held, "the game flipped while paused");
+             await page.keyboard.press("p");
+             await h.until(async () => (await flips()) > held + 10, () => "the game to go on");
+             assert.equal(await pausedshown(), false, "\"PAUSED\" stays after P again");
+         });
+
     test("Escape ends the game with \"Game ended\" over the last frame", async () => {
         await page.keyboard.press("Escape");
         await h.until(() => page.evaluate(() => document.getElementById("status").textContent ===
