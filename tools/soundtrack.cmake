@@ -1,6 +1,7 @@
 # The sound-track renderer (tools/soundtrack.cpp) and its mixer, which the tests check too.
 add_library(korbeth-mixdown STATIC ${CMAKE_SOURCE_DIR}/tools/mixdown.cpp)
 target_include_directories(korbeth-mixdown PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(korbeth-mixdown PUBLIC korbeth) # the window mixer's limiter
 
 add_executable(soundtrack ${CMAKE_SOURCE_DIR}/tools/soundtrack.cpp)
 target_link_libraries(soundtrack PRIVATE korbeth-sim korbeth-mixdown)
