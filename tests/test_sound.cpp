@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -115,20 +113,11 @@ TEST(Mixdown, DipsAreFallsBelowTheLoudestSoFar) {
     EXPECT_NEAR(deepestdip(halved, 0, n), 6.02, 0.2);
 }
 
-Samples readwav(const std::string& file) {
-    std::ifstream f(kBin + "/" + file, std::ios::binary);
-    std::vector<char> b{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    Samples s;
-    for (size_t i = 44; i + 1 < b.size(); i += 2)
-        s.push_back(int16_t(uint8_t(b[i]) | uint8_t(b[i + 1]) << 8));
-    return s;
-}
-
 TEST(Sound, TheRadarsRepeatedSonarAddsUpToASteadyTone) {
     // Started every frame for 25, 30 or 35 frames before a pulse (radar levels 1 to 3), the
     // copies must not cancel into a flutter: played on their frames, and played on the window
     // mixer's 1024-sample buffers, as a real device starts them.
-    Samples sonar = readwav("Sonar.wav");
+    Samples sonar = readwav(kBin + "/Sonar.wav");
     ASSERT_FALSE(sonar.empty());
     for (size_t quantum : {size_t(0), size_t(1024)})
         for (int n : {25, 30, 35}) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -86,6 +88,15 @@ Track mixdown(const std::vector<Cue>& cues, int channels) {
         }
     }
     return t;
+}
+
+Samples readwav(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<char> b{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    Samples s;
+    for (size_t i = 44; i + 1 < b.size(); i += 2)
+        s.push_back(int16_t(uint8_t(b[i]) | uint8_t(b[i + 1]) << 8));
+    return s;
 }
 
 double dbfs(double magnitude) {

@@ -39,6 +39,10 @@ struct Track {
 // of the window's mixer makes the output sample.
 Track mixdown(const std::vector<Cue>& cues, int channels = kMixChannels);
 
+// The samples of a 16-bit mono WAV with the plain 44-byte header our generator writes; empty
+// when the file cannot be read.
+Samples readwav(const std::string& path);
+
 // Full scale is 32768: a magnitude in dB below it (0 dBFS is full scale, -inf for silence).
 double dbfs(double magnitude);
 int peak(const Samples& s, size_t from = 0, size_t to = SIZE_MAX);
