@@ -3,6 +3,7 @@
 // well-formed and leave headroom, and the generator writes the same bytes on every run.
 #include "enemies/road.h"
 #include "harness.h"
+#include "platform/mixing.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -259,10 +260,11 @@ struct Sound {
 
 TEST(Assets, SoundsAreMonoPcmWithHeadroom) {
     // The sonar is heard as the sum of the copies a radar starts frame after frame, so one copy
-    // alone may be soft.
+    // alone may be soft; it lasts at most 16 frames, so that one radar's copies, started every
+    // frame, hold no more than half of the mixer's 32 channels.
     const Sound sounds[] = {{"bomb4.wav", 0.3, 0.8, 8000},
                             {"gun shot2.wav", 0.03, 0.2, 2000},
-                            {"Sonar.wav", 0.3, 1.2, 500}};
+                            {"Sonar.wav", 0.2, 16 / 60.0, 500}};
     double loudness[3] = {};
     PlatformInit(Backend::HeadlessNone);
     for (const Sound& s : sounds) {
@@ -289,9 +291,8 @@ TEST(Assets, SoundsAreMonoPcmWithHeadroom) {
             energy += double(v) * v;
         }
         loudness[&s - sounds] = energy / (bytes / 2);
-        // Two plays of one sound can start in the same frame, and then add exactly: above half
-        // of full scale they would clip.
-        EXPECT_LT(peak, 16384) << s.file;
+        // A play alone passes the window's limiter untouched, as loud as its file.
+        EXPECT_LE(peak, kKnee) << s.file;
         EXPECT_GE(peak, s.softest) << s.file;
         // It starts and ends near silence, so that it does not click.
         EXPECT_LE(std::abs(int(int16_t(le(b, 44, 2)))), 200) << s.file;

@@ -5,6 +5,7 @@
 // can be started.
 #include "command.h"
 #include "harness.h"
+#include "mixdown.h"
 #include "waitfor.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -79,6 +81,7 @@ class RealWindow : public ::testing::Test {
     std::string display;
     pid_t xvfb = -1, game = -1;
     std::string win;
+    fs::path audio; // where SDL's disk driver writes the game's sound, or empty: no sound
 
     void SetUp() override {
         if (sh("command -v Xvfb").empty() || sh("command -v xdotool").empty() ||
@@ -140,7 +143,8 @@ class RealWindow : public ::testing::Test {
         game = fork();
         if (game == 0) {
             setenv("DISPLAY", display.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", audio.empty() ? "dummy" : "disk", 1);
+            if (!audio.empty()) setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
             // Under the sanitizers: the window's system libraries (D-Bus, the GL driver they
             // unload) leave allocations behind at exit that are not the game's.
             std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
@@ -445,6 +449,78 @@ TEST_F(RealWindow, WatchingAReplayShowsTheRunnersFrame) {
     EXPECT_GT(same, all * 98 / 100) << same << " of " << all;
     key("p");
     EXPECT_EQ(exitstatus(), 0) << "the replay did not end by itself: " << stderrtext();
+}
+
+// The sound as the device gets it, through SDL's disk driver, while a replay's one gun shoots
+// every second or so: every shot comes out exactly as loud as the renderer's lone shot (the
+// channels' headroom undone, the limiter passing it untouched), the same on both sides; M
+// silences it for as long as it is muted, M again brings it back at that level.
+TEST_F(RealWindow, SoundReachesTheDeviceAsRenderedAndMuteSilencesIt) {
+    fs::path script = dir / "game.txt";
+    std::ofstream(script) << "11 click 400 300\n21 click 685 85\n24 click 315 405\n"
+                             "27 click 750 430\n30 click 750 430\n33 key space\n"
+                             "944 key space\n2485 key space\n3711 key space\n4000 key escape\n";
+    Samples gun = readwav(bin + "/gun shot2.wav");
+    ASSERT_FALSE(gun.empty());
+    const int shot = peak(mixdown({{0, &gun}}).out);
+    audio = dir / "sound.raw";
+    start({"--play", script.string()});
+    ASSERT_FALSE(win.empty()) << stderrtext();
+
+    // The device's frames so far, left side; both sides must agree.
+    std::vector<int16_t> left;
+    size_t unequal = 0;
+    auto heard = [&] {
+        std::string raw = slurp(audio);
+        size_t frames = raw.size() / 4;
+        for (size_t f = left.size(); f < frames; f++) {
+            int16_t l, r;
+            std::memcpy(&l, raw.data() + 4 * f, 2);
+            std::memcpy(&r, raw.data() + 4 * f + 2, 2);
+            left.push_back(l);
+            unequal += l != r;
+        }
+        return left.size();
+    };
+    auto firstsound = [&](size_t from) {
+        for (size_t f = from; f < left.size(); f++)
+            if (left[f] != 0) return f;
+        return SIZE_MAX;
+    };
+    const size_t second = 44100;
+
+    // Three seconds from the first shot: several shots, none overlapping another.
+    size_t first = SIZE_MAX;
+    ASSERT_TRUE(waitfor(
+        [&] {
+            heard();
+            first = firstsound(0);
+            return first != SIZE_MAX && left.size() > first + 3 * second;
+        },
+        180))
+        << "no sound reached the device: " << stderrtext();
+    EXPECT_EQ(peak(left), shot) << "a lone gun shot at " << dbfs(shot) << " dBFS";
+    EXPECT_EQ(unequal, 0u);
+
+    // Muted: three seconds without a sample, where a shot came at least every two.
+    key("m");
+    size_t quiet = 0;
+    EXPECT_TRUE(waitfor([&] {
+        for (size_t f = quiet, n = heard(); f < n; f++)
+            if (left[f] != 0) quiet = f + 1;
+        return left.size() > quiet + 3 * second;
+    })) << "still heard after M";
+
+    // Heard again, and as loud as before: a shot playing while muted may end under M, softly.
+    key("m");
+    size_t back = left.size();
+    EXPECT_TRUE(waitfor([&] {
+        heard();
+        return peak(left, back) >= shot;
+    })) << "not as loud after M again: "
+        << dbfs(peak(left, back)) << " dBFS";
+    EXPECT_EQ(peak(left, back), shot);
+    EXPECT_EQ(unequal, 0u) << "the two sides differ";
 }
 
 } // namespace

@@ -1,15 +1,15 @@
-// What the player hears: the sound-track renderer's mixer sums channels as SDL_mixer does (held
-// after each channel, oldest play giving way), the radar's repeated sonar adds up to a steady
-// tone, and whole demos mixed that way never clip.
+// What the player hears: the sound-track renderer's mixer sums channels as SDL_mixer does (at
+// the channels' volume, held after each channel, oldest play giving way), the window's limiter
+// passes quiet mixes and rounds off loud ones below full scale, the radar's repeated sonar adds
+// up to a steady tone, and whole demos mixed that way never clip.
 #include "command.h"
 #include "mixdown.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -17,19 +17,51 @@ namespace {
 Samples level(int16_t v, size_t n) { return Samples(n, v); }
 
 TEST(Mixdown, ChannelsAreAddedInOrderAndHeldAfterEachAddition) {
-    // SDL_mixer adds channel 0, then 1, then 2 into the buffer, holding the running sum within
-    // 16 bits each time: 30000 + 10000 is held at 32767 before -20000 comes, giving 12767 where
-    // a sum held only once would give 20000.
-    Samples a = level(30000, 4), b = level(10000, 4), c = level(-20000, 4);
-    Track t = mixdown({{0, &a}, {0, &b}, {0, &c}});
+    // SDL_mixer adds channel 0, then 1, then 2 and so on into the buffer, each at a quarter of
+    // full volume, holding the running sum within 16 bits each time: nine plays of 16000 (4000
+    // each) reach 36000 and are held at 32767 before -16000 (-4000) comes, giving 28767 where a
+    // sum held only once would give 32000. The limiter then makes the output of either.
+    Samples up = level(16000, 4), down = level(-16000, 4);
+    std::vector<Cue> cues(9, Cue{0, &up});
+    cues.push_back({0, &down});
+    Track t = mixdown(cues);
     ASSERT_EQ(t.out.size(), 4u);
-    for (int16_t s : t.out) EXPECT_EQ(s, 12767);
+    for (int16_t s : t.out) EXPECT_EQ(s, Limit(28767));
     EXPECT_EQ(t.clipped, 4);
-    EXPECT_EQ(t.loudest, 20000);
-    // The other order reaches 20000 without being held.
-    t = mixdown({{0, &c}, {0, &b}, {0, &a}});
-    EXPECT_EQ(t.out[0], 20000);
+    EXPECT_EQ(t.loudest, 8 * 16000);
+    EXPECT_EQ(t.mixpeak, 28767);
+    // The other order reaches 32000 without being held.
+    std::reverse(cues.begin(), cues.end());
+    t = mixdown(cues);
+    EXPECT_EQ(t.out[0], Limit(32000));
     EXPECT_EQ(t.clipped, 0);
+    EXPECT_EQ(t.limited, 4);
+}
+
+TEST(Limiter, PassesQuietMixesRisesOnlyAndStaysBelowItsCeiling) {
+    // Every sample the mixer can hand it. Below the knee a sample comes out exactly as the
+    // channels would sound at full volume; above it the curve keeps rising, so that louder
+    // stays louder, but never reaches the ceiling, let alone full scale; both signs alike.
+    int16_t before = Limit(-32768);
+    for (int m = -32768; m <= 32767; m++) {
+        int16_t y = Limit(int16_t(m));
+        if (std::abs(m * kMakeUp) <= kKnee) {
+            ASSERT_EQ(y, m * kMakeUp) << m;
+        }
+        ASSERT_GE(y, before) << m;
+        ASSERT_LT(std::abs(y), kCeiling) << m;
+        if (m > -32768) {
+            ASSERT_EQ(Limit(int16_t(-m)), -y) << m;
+        }
+        before = y;
+    }
+    // No corner at the knee: just above it a step in still gives nearly a full step out.
+    int atknee = kKnee / kMakeUp;
+    EXPECT_GE(Limit(int16_t(atknee + 1)) - Limit(int16_t(atknee)), kMakeUp - 1);
+    // Twice the knee, as two of the loudest plays started together, is squeezed well inside.
+    int16_t twice = Limit(int16_t(2 * atknee));
+    EXPECT_GT(twice, kKnee + (kCeiling - kKnee) / 2);
+    EXPECT_LT(twice, kCeiling - (kCeiling - kKnee) / 8);
 }
 
 TEST(Mixdown, APlayTakesTheLowestFreeChannelElseTheOldestGivesWay) {
@@ -81,20 +113,11 @@ TEST(Mixdown, DipsAreFallsBelowTheLoudestSoFar) {
     EXPECT_NEAR(deepestdip(halved, 0, n), 6.02, 0.2);
 }
 
-Samples readwav(const std::string& file) {
-    std::ifstream f(kBin + "/" + file, std::ios::binary);
-    std::vector<char> b{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    Samples s;
-    for (size_t i = 44; i + 1 < b.size(); i += 2)
-        s.push_back(int16_t(uint8_t(b[i]) | uint8_t(b[i + 1]) << 8));
-    return s;
-}
-
 TEST(Sound, TheRadarsRepeatedSonarAddsUpToASteadyTone) {
     // Started every frame for 25, 30 or 35 frames before a pulse (radar levels 1 to 3), the
     // copies must not cancel into a flutter: played on their frames, and played on the window
     // mixer's 1024-sample buffers, as a real device starts them.
-    Samples sonar = readwav("Sonar.wav");
+    Samples sonar = readwav(kBin + "/Sonar.wav");
     ASSERT_FALSE(sonar.empty());
     for (size_t quantum : {size_t(0), size_t(1024)})
         for (int n : {25, 30, 35}) {
@@ -119,13 +142,20 @@ double figure(const std::string& out, const std::string& label) {
 }
 
 TEST(Sound, WholeDemosNeverClip) {
-    // The busiest games we have, mixed as the window would mix them.
+    // The busiest games we have, mixed as the window would mix them: nothing held at 16 bits
+    // inside the mixer, nothing at full scale after the limiter, and every play heard to its
+    // end on the 32 channels. The loudest play alone lies within 6 dB of full scale.
     for (const char* demo : {"win", "stress"}) {
         Outcome o = runcommand(
             "'" + kBin + "/soundtrack' --figures '" KORBETH_SOURCE_DIR "/demos/" + demo + ".txt'");
         ASSERT_EQ(o.status, 0) << demo;
         EXPECT_EQ(figure(o.out, "clipped samples"), 0) << demo << ":\n" << o.out;
         EXPECT_GT(figure(o.out, "plays"), 1000) << demo << ":\n" << o.out;
+        EXPECT_LT(figure(o.out, "peak"), dbfs(kCeiling)) << demo << ":\n" << o.out;
+        EXPECT_EQ(figure(o.out, "plays cut short"), 0) << demo << ":\n" << o.out;
+        double loudest = figure(o.out, "loudest single play");
+        EXPECT_GE(loudest, -6) << demo;
+        EXPECT_LE(loudest, -1) << demo;
     }
 }
 

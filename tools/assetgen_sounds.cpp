@@ -81,7 +81,7 @@ std::vector<int16_t> makebombsound() {
     }
     for (double& x : v) x = warm(x, 1.0); // denser: louder for the same peak
     fadeends(v, 0.001, 0.08);
-    return normalise(v, -10);
+    return normalise(v, -3.5);
 }
 
 std::vector<int16_t> makegunsound() {
@@ -103,7 +103,7 @@ std::vector<int16_t> makegunsound() {
         v[i] = 0.8 * click + 0.8 * thump + 1.6 * tail;
     }
     fadeends(v, 0.0003, 0.025);
-    return normalise(v, -18);
+    return normalise(v, -11.5);
 }
 
 std::vector<int16_t> makesonarsound() {
@@ -112,7 +112,9 @@ std::vector<int16_t> makesonarsound() {
     // to one steady tone instead of cancelling into a flutter: 1380 Hz fits a 60th of a second
     // exactly 23 times, and its cycle is within a hair of 32 samples, so the copies stay in step
     // whether they start on their frames or on the mixer's buffers of 512 to 2048 samples.
-    const double length = 0.36, pitch = 1380; // seconds, Hz
+    // A quarter of a second long, so that one radar's copies hold at most 15 of the mixer's 32
+    // channels; by then the ping has faded by 30 dB.
+    const double length = 0.25, pitch = 1380; // seconds, Hz
     std::vector<double> v(size_t(length * kRate));
     for (size_t i = 0; i < v.size(); i++) {
         double t = double(i) / kRate;
@@ -121,5 +123,5 @@ std::vector<int16_t> makesonarsound() {
                (std::sin(2 * kPi * pitch * t) + 0.18 * std::sin(2 * kPi * 2 * pitch * t));
     }
     fadeends(v, 0.0, 0.05);
-    return normalise(v, -31);
+    return normalise(v, -26.5);
 }

@@ -1,12 +1,22 @@
 // The sound-track renderer's mixer and its measures: channel allocation with "oldest gives
-// way", the held running sum of SDL's 16-bit mixing, peaks and the loudness envelope.
+// way", the loaded samples, channel volume and held running sum of SDL's 16-bit mixing, the
+// window's limiter, peaks and the loudness envelope.
 #include "mixdown.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace {
+
+// A sample of a mono file as Mix_LoadWAV hands it to the stereo device: SDL 2.26 copies it to
+// both sides by way of floats, which moves most values beyond half scale one step inwards.
+int loaded(int sample) { return int(std::nearbyint(float(sample) * (1.0f / 32768) * 32767.0f)); }
+
+// A sample as SDL_mixer adds it for a channel at kChannelVolume: C's division truncates.
+int atvolume(int sample) { return sample * kChannelVolume / kFullVolume; }
 
 // One play as it sounds on its channel: from `start` up to, not including, `end`.
 struct Voice {
@@ -64,17 +74,29 @@ Track mixdown(const std::vector<Cue>& cues, int channels) {
             bool held = false;
             for (const Voice* v : active) {
                 if (n < v->start || n >= v->end) continue;
-                int s = sum + (*v->sound)[n - v->start];
-                whole += (*v->sound)[n - v->start];
+                int x = (*v->sound)[n - v->start];
+                int s = sum + atvolume(loaded(x));
+                whole += x;
                 sum = std::clamp(s, -32768, 32767);
                 held = held || sum != s;
             }
             t.loudest = std::max<int64_t>(t.loudest, std::abs(whole));
-            t.out[n] = int16_t(sum);
-            t.clipped += held;
+            t.mixpeak = std::max(t.mixpeak, std::abs(sum));
+            t.out[n] = Limit(int16_t(sum));
+            t.limited += t.out[n] != sum * kMakeUp;
+            t.clipped += held || t.out[n] >= 32767 || t.out[n] <= -32768;
         }
     }
     return t;
+}
+
+Samples readwav(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<char> b{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    Samples s;
+    for (size_t i = 44; i + 1 < b.size(); i += 2)
+        s.push_back(int16_t(uint8_t(b[i]) | uint8_t(b[i + 1]) << 8));
+    return s;
 }
 
 double dbfs(double magnitude) {

@@ -2,6 +2,8 @@
 // mixer sums its channels, so that a replay can be heard, and measured, without a sound card.
 #pragma once
 
+#include "platform/mixing.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,8 +22,10 @@ struct Cue {
 
 struct Track {
     Samples out;          // the mix, mono (the device's two sides carry the same)
-    long clipped = 0;     // samples at which the sum went past full scale and was held there
-    int64_t loudest = 0;  // largest magnitude of the sum had nothing been held
+    long clipped = 0;     // samples held at 16 bits before the limiter, or at full scale after
+    long limited = 0;     // samples that the limiter lowered
+    int64_t loudest = 0;  // largest magnitude of the sum at full volume, before any limit
+    int mixpeak = 0;      // largest magnitude of the channels' sum inside the mixer (held)
     int overlap = 0;      // most plays sounding at once, counted as if none had been cut
     int cut = 0;          // plays halted early so that a newer one got their channel
     int channelsused = 0; // most channels busy at once
@@ -29,9 +33,15 @@ struct Track {
 
 // Mixes the cues, given in the order they were played (so `at` never decreases). A play takes
 // the lowest free channel; when all are busy, the channel whose play began first is halted and
-// reused. Every output sample adds the channels in channel order and holds the running sum
-// within 16 bits after each addition, as SDL's mixing does.
+// reused. Every output sample adds the channels in channel order, each sample as loading it
+// for the stereo device changed it and at kChannelVolume (scaled, truncated toward zero), and
+// holds the running sum within 16 bits after each addition, as SDL's mixing does; the limiter
+// of the window's mixer makes the output sample.
 Track mixdown(const std::vector<Cue>& cues, int channels = kMixChannels);
+
+// The samples of a 16-bit mono WAV with the plain 44-byte header our generator writes; empty
+// when the file cannot be read.
+Samples readwav(const std::string& path);
 
 // Full scale is 32768: a magnitude in dB below it (0 dBFS is full scale, -inf for silence).
 double dbfs(double magnitude);

@@ -186,12 +186,20 @@ int main(int argc, char** argv) {
     std::printf("%-28s %7zu\n", "plays", cues.size());
     std::printf("%-28s %7.1f s\n", "length", double(t.out.size()) / kTrackRate);
     std::printf("%-28s %7ld\n", "clipped samples", t.clipped);
+    std::printf("%-28s %7ld\n", "limited samples", t.limited);
     printdb("peak", peak(t.out));
-    printdb("peak of the unheld sum", double(t.loudest));
+    printdb("peak before the limiter", double(t.loudest));
+    printdb("peak inside the mixer", t.mixpeak);
+    // A play alone, as the mixer gives it out.
     int loudest = 0;
     std::string which;
-    for (auto& [file, s] : sounds)
-        if (peak(s) > loudest) loudest = peak(s), which = file;
+    for (auto& [file, s] : sounds) {
+        int p = peak(mixdown({{0, &s}}).out);
+        if (p > loudest) loudest = p, which = file;
+        long n =
+            std::count_if(cues.begin(), cues.end(), [&](const Cue& c) { return c.sound == &s; });
+        std::printf("  %-26s %7ld plays, alone %6.2f dBFS\n", file.c_str(), n, dbfs(p));
+    }
     printdb("loudest single play", loudest);
     std::printf("%-28s %s\n", "  which is", which.c_str());
     // The ten seconds in which the most plays start.

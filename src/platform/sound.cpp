@@ -1,6 +1,7 @@
 // Sounds through SDL_mixer: loading, and plays that overlap instead of cutting each other
 // off. Every play is counted by file name, so the headless runs can tell what was heard; a
 // machine without an audio device plays silently.
+#include "platform/mixing.h"
 #include "platform/pinternal.h"
 
 #include <cstdio>
@@ -13,6 +14,14 @@ bool device = false;       // the audio device is open
 bool tried = false;        // the device was asked for once: a missing one is reported once
 Uint64 started[kChannels]; // when each channel's current play began, in plays
 Uint64 playsmade = 0;      // plays started on the device so far
+static_assert(kFullVolume == MIX_MAX_VOLUME);
+
+// The mixer's last step: the channels' sum back to full level, its peaks held under full scale.
+// The device was opened for 16-bit samples, and the limit treats each side alike.
+void SDLCALL limitmix(void*, Uint8* stream, int len) {
+    auto* s = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < len / 2; i++) s[i] = Limit(s[i]);
+}
 
 // The channel whose play began first: SDL_mixer never takes a busy channel by itself.
 int oldest() {
@@ -46,6 +55,9 @@ void SoundOpen() {
     }
     // Opening the device resets the channel count to 8, so it is raised only now.
     Mix_AllocateChannels(kChannels);
+    // Channels play below full volume so that many add up unclamped; the limiter restores it.
+    Mix_Volume(-1, kChannelVolume);
+    Mix_SetPostMix(limitmix, nullptr);
     device = true;
 }
 
