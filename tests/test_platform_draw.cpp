@@ -245,6 +245,36 @@ TEST_F(PlatformDraw, PureBlackIsTransparentEvenWhenStretched) {
     EXPECT_EQ(at(204, 11), kGreen);
 }
 
+// A picture that is mostly see-through is copied only where it has opaque pixels: they must
+// land exactly where the whole picture would put them, at whole and at fractional positions,
+// and the see-through rest must leave the canvas alone.
+TEST_F(PlatformDraw, SparsePicturesLandWhereTheWholePictureWould) {
+    std::vector<std::vector<uint32_t>> rows(40, std::vector<uint32_t>(60, kBlack));
+    rows[25][37] = rows[25][38] = rows[26][37] = kRed; // a small L far from the corner
+    Image* sparse = image("sparse.bmp", rows);
+    ASSERT_NE(sparse, nullptr);
+    SetColor(0, 255, 0);
+    DrawRect(0, 0, 840, 480);
+    SetColor(255, 255, 255);
+    struct Case {
+        float x, y; // where the picture's corner goes
+        int px, py; // the canvas pixel its opaque corner lands on
+    } cases[] = {{100, 100, 137, 125}, {300.5f, 200.5f, 337, 225}, {-20, -10, 17, 15}};
+    for (const Case& c : cases) {
+        DrawImageAt(sparse, c.x, c.y, 0);
+        EXPECT_EQ(at(c.px, c.py), kRed) << c.x << "," << c.y;
+        EXPECT_EQ(at(c.px + 1, c.py), kRed) << c.x << "," << c.y;
+        EXPECT_EQ(at(c.px, c.py + 1), kRed) << c.x << "," << c.y;
+        EXPECT_EQ(at(c.px + 1, c.py + 1), kGreen) << c.x << "," << c.y;
+        EXPECT_EQ(at(c.px - 1, c.py), kGreen) << c.x << "," << c.y;
+    }
+    // Nothing opaque at all: nothing drawn.
+    Image* empty = image("empty.bmp", std::vector<std::vector<uint32_t>>(8, {kBlack, kBlack}));
+    ASSERT_NE(empty, nullptr);
+    DrawImageAt(empty, 500, 300, 0);
+    EXPECT_EQ(at(500, 300), kGreen);
+}
+
 TEST_F(PlatformDraw, StripFramesAndTurnedImages) {
     // Two 2x2 cells side by side: red then blue.
     std::vector<uint32_t> row = {kRed, kRed, kBlue, kBlue};

@@ -24,8 +24,9 @@ struct Image {
     std::vector<int> fx, fy;      // each frame's top-left corner in the sheet, pixels
     SDL_Surface* sheet = nullptr; // ARGB8888 pixels, transparent where the file is pure black
     SDL_Texture* tex = nullptr;   // made from sheet on first draw, for the current renderer
-    bool solid = false; // set with tex: no transparent pixel, so opaque draws skip blending
-    int words = 0;      // 64-bit words per mask row: (w + 63) / 64
+    bool solid = false;        // set with tex: no transparent pixel, so opaque draws skip blending
+    std::vector<SDL_Rect> box; // set with tex: each frame's opaque pixels' bounds, in the frame
+    int words = 0;             // 64-bit words per mask row: (w + 63) / 64
     // One bit per pixel, 1 where opaque: frame f, row r, word k holds pixels 64k..64k+63 of
     // that row, lowest bit leftmost.
     std::vector<std::vector<uint64_t>> mask;

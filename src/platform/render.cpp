@@ -54,11 +54,23 @@ bool fullyopaque(const Image* im) {
     return true;
 }
 
+// The smallest rectangle of frame f that holds all its opaque pixels (empty when it has none).
+SDL_Rect opaquebox(const Image* im, int f) {
+    int x0 = im->w, y0 = im->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < im->h; y++)
+        for (int x = 0; x < im->w; x++)
+            if (im->opaque(f, x, y))
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 SDL_Texture* texture(Image* im) {
     if (!im->tex) {
         im->tex = SDL_CreateTextureFromSurface(gRenderer, im->sheet);
         if (!im->tex) return nullptr;
         im->solid = fullyopaque(im);
+        im->box.clear();
+        for (int f = 0; f < im->frames; f++) im->box.push_back(opaquebox(im, f));
         textured.push_back(im);
     }
     return im->tex;
@@ -231,6 +243,16 @@ void DrawImageAt(Image* image, float x, float y, int frame) {
     SDL_Texture* tex = texture(image);
     if (!tex) return;
     SDL_Rect src{image->fx[frame], image->fy[frame], image->w, image->h};
+    // Unturned at a whole pixel, only the part with opaque pixels is copied: the rest would
+    // leave the canvas as it is, and the town, an 840x480 picture that is mostly see-through,
+    // would otherwise cost a blend of the whole canvas in every frame.
+    if (!turned() && x == std::floor(x) && y == std::floor(y)) {
+        const SDL_Rect& b = image->box[frame];
+        if (b.w == 0) return;
+        src = {src.x + b.x, src.y + b.y, b.w, b.h};
+        copy(tex, src, x + float(b.x), y + float(b.y), float(b.w), float(b.h), true, image->solid);
+        return;
+    }
     copy(tex, src, x, y, float(image->w), float(image->h), true, image->solid);
 }
 
