@@ -131,8 +131,12 @@ class RealWindow : public ::testing::Test {
         if (!dir.empty()) fs::remove_all(dir);
     }
 
+    // Every X client is cut off after a while: one that hangs (xdotool's --sync waits for ever
+    // for a focus that does not come) then fails its step instead of stopping the whole test.
     std::string x(const std::string& args, int* status = nullptr) {
-        return sh("DISPLAY=" + display + " " + args + " 2>/dev/null", status);
+        return sh("DISPLAY=" + display + " timeout -k 5 " + std::to_string(int(kPatience)) + " " +
+                      args + " 2>/dev/null",
+                  status);
     }
 
     std::string stderrtext() { return slurp(dir / "stderr"); }
@@ -184,8 +188,11 @@ class RealWindow : public ::testing::Test {
           std::to_string(cy) + " click 1");
     }
 
+    // Keys go to the focused window, so the window is focused first and the key sent once the
+    // server says it has the focus (or after a while, when the key may still land).
     void key(const std::string& k) {
-        x("xdotool windowfocus --sync " + win);
+        x("xdotool windowfocus " + win);
+        waitfor([&] { return x("xdotool getwindowfocus") == win; }, 10);
         x("xdotool key " + k);
     }
 
