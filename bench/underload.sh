@@ -24,7 +24,9 @@ passed=0
 for i in $(seq 1 "$runs"); do
     start=$SECONDS
     if "$root/scripts/test" >"$work/run$i.log" 2>&1; then
-        result=passed
+        # A window test that could not start its X server skips rather than fails: say so.
+        skipped=$(grep -c '(Skipped)' "$work/run$i.log")
+        result="passed$([ "$skipped" -gt 0 ] && echo " ($skipped skipped)")"
         passed=$((passed + 1))
     else
         result="FAILED ($(grep -E '^FAILED|Failed|\*\*\*' "$work/run$i.log" | head -3 | tr '\n' ' '))"
