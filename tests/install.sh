@@ -33,6 +33,10 @@ waitfor() {
     done
 }
 
+# Runs an X client, cut off after a while: import has been seen to wait for ever on a window
+# that was just appearing, and one hung client must fail a step, not hold the whole test.
+x() { timeout -k 5 20 "$@"; }
+
 # The manual page renders without a complaint from man or groff, and the software-centre entry
 # and the menu entry it launches are valid, in the tree whose top (holding usr/) is $1.
 checkdocs() {
@@ -63,8 +67,8 @@ mkdir -p "$work/elsewhere"
 # the test at once if the game has died instead.
 grab() {
     kill -0 "$pid" 2>/dev/null || { cat "$work/err"; fail "$what: the game stopped"; }
-    win=$(xdotool search --name "^Korbeth's Tower Defense\$" 2>/dev/null | head -1)
-    [ -n "$win" ] && import -window "$win" -depth 8 "$work/shot.png" 2>/dev/null
+    win=$(x xdotool search --name "^Korbeth's Tower Defense\$" 2>/dev/null | head -1)
+    [ -n "$win" ] && x import -window "$win" -depth 8 "$work/shot.png" 2>/dev/null
 }
 # The title screen is up: the white letters of "Click to Begin" (scale 3 at 150, 200) on black.
 titleshown() {
@@ -97,11 +101,11 @@ playsup() {
         ASAN_OPTIONS="${asan:+$asan:}detect_leaks=0" "$exe" </dev/null >/dev/null 2>"$work/err") &
     pid=$!
     waitfor 90 titleshown || { cat "$work/err"; fail "$what: no title screen within 90 s"; }
-    xdotool mousemove --window "$win" 400 300
-    xdotool click 1
+    x xdotool mousemove --window "$win" 400 300
+    x xdotool click 1
     waitfor 60 playing || { cat "$work/err"; fail "$what: the click did not start a game"; }
-    timeout 20 xdotool windowfocus --sync "$win" || true
-    xdotool key Escape
+    x xdotool windowfocus --sync "$win" || true
+    x xdotool key Escape
     waitfor 60 exited || fail "$what: Escape did not end the game within 60 s"
     local status=0
     wait "$pid" || status=$?

@@ -131,12 +131,11 @@ class RealWindow : public ::testing::Test {
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    // Every X client is cut off after a while: one that hangs (xdotool's --sync waits for ever
-    // for a focus that does not come) then fails its step instead of stopping the whole test.
+    // Every X client is cut off after a while, well inside the patience of a wait: one that
+    // hangs (import has waited for ever on a window that was just appearing) then fails that
+    // try and is tried again, instead of holding the whole test.
     std::string x(const std::string& args, int* status = nullptr) {
-        return sh("DISPLAY=" + display + " timeout -k 5 " + std::to_string(int(kPatience)) + " " +
-                      args + " 2>/dev/null",
-                  status);
+        return sh("DISPLAY=" + display + " timeout -k 5 20 " + args + " 2>/dev/null", status);
     }
 
     std::string stderrtext() { return slurp(dir / "stderr"); }
