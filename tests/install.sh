@@ -67,7 +67,8 @@ mkdir -p "$work/elsewhere"
 # the test at once if the game has died instead.
 grab() {
     kill -0 "$pid" 2>/dev/null || { cat "$work/err"; fail "$what: the game stopped"; }
-    win=$(x xdotool search --name "^Korbeth's Tower Defense\$" 2>/dev/null | head -1)
+    # The newest visible one: SDL may replace its first window by another.
+    win=$(x xdotool search --onlyvisible --name "^Korbeth's Tower Defense\$" 2>/dev/null | tail -1)
     [ -n "$win" ] && x import -window "$win" -depth 8 "$work/shot.png" 2>/dev/null
 }
 # The title screen is up: the white letters of "Click to Begin" (scale 3 at 150, 200) on black.

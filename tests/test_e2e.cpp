@@ -164,12 +164,18 @@ class RealWindow : public ::testing::Test {
             _exit(127);
         }
         waitfor([&] {
-            win = x("xdotool search --name Korbeth | head -1");
+            win = findwin();
             return !win.empty() || waitpid(game, nullptr, WNOHANG) != 0;
         });
     }
 
+    // The game's window as it is now. SDL may replace the first window it opens by another
+    // when the renderer needs a different kind of window, and import given the replaced one
+    // waits for ever; so the window is looked up again for every grab, newest first.
+    std::string findwin() { return x("xdotool search --onlyvisible --name Korbeth | tail -1"); }
+
     Shot grab(const std::string& name) {
+        if (std::string now = findwin(); !now.empty()) win = now;
         std::string path = (dir / (name + ".ppm")).string();
         x("import -window " + win + " -depth 8 '" + path + "'");
         return readppm(path);
