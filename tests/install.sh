@@ -34,7 +34,7 @@ waitfor() {
 }
 
 # Runs an X client, cut off after a while: import has been seen to wait for ever on a window
-# that was just appearing, and one hung client must fail a step, not hold the whole test.
+# that SDL had just replaced, and one hung client must fail a step, not hold the whole test.
 x() { timeout -k 5 20 "$@"; }
 
 # The manual page renders without a complaint from man or groff, and the software-centre entry

@@ -132,7 +132,7 @@ class RealWindow : public ::testing::Test {
     }
 
     // Every X client is cut off after a while, well inside the patience of a wait: one that
-    // hangs (import has waited for ever on a window that was just appearing) then fails that
+    // hangs (import has waited for ever on a window that SDL had just replaced) then fails that
     // try and is tried again, instead of holding the whole test.
     std::string x(const std::string& args, int* status = nullptr) {
         return sh("DISPLAY=" + display + " timeout -k 5 20 " + args + " 2>/dev/null", status);
