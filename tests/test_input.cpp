@@ -191,7 +191,7 @@ TEST_F(WindowInput, WindowKeysSetSpeedVolumeAndScaling) {
         Flip(-1); // shows the frame, which applies the scaling
         EXPECT_EQ(gControls.speed, c.speed) << c.what;
         EXPECT_EQ(Mix_MasterVolume(-1), c.volume) << c.what;
-        EXPECT_EQ(bool(SDL_RenderGetIntegerScale(gRenderer)), c.integerscale) << c.what;
+        EXPECT_EQ(bool(SDL_RenderGetIntegerScale(gScreen)), c.integerscale) << c.what;
     }
     gControls = WindowControls{};
     ApplyVolume();

@@ -1,6 +1,7 @@
 // Loading pictures and the pixel-exact overlap test. Every picture keeps a one-bit mask of its
 // opaque pixels per frame, so that the enemies' hit tests against every bullet, the game's
-// hottest loop, cost a bounding-box test and a few word ANDs.
+// hottest loop, cost a bounding-box test and a few word ANDs; and the runs of those pixels along
+// each row, which the software canvas copies.
 #include "platform/pinternal.h"
 
 #include <algorithm>
@@ -39,6 +40,31 @@ void buildmasks(Image* im) {
                     im->mask[f][y * im->words + (x >> 6)] |= uint64_t(1) << (x & 63);
         }
     SDL_UnlockSurface(im->sheet);
+}
+
+// From the masks: whether every pixel is opaque, and each frame's bounds and runs of opaque
+// pixels, by which drawing skips what is see-through.
+void survey(Image* im) {
+    im->solid = true;
+    im->box.clear();
+    im->spans.assign(im->frames, {});
+    for (int f = 0; f < im->frames; f++) {
+        int x0 = im->w, y0 = im->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < im->h; y++)
+            for (int x = 0; x < im->w;) {
+                if (!im->opaque(f, x, y)) {
+                    im->solid = false, x++;
+                    continue;
+                }
+                int n = 1;
+                while (x + n < im->w && im->opaque(f, x + n, y)) n++;
+                im->spans[f].push_back({x, y, n});
+                x0 = std::min(x0, x), x1 = std::max(x1, x + n - 1), y0 = std::min(y0, y), y1 = y;
+                x += n;
+            }
+        im->box.push_back(x1 < 0 ? SDL_Rect{0, 0, 0, 0}
+                                 : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+    }
 }
 
 Image* load(const char* file, int cw, int ch, int first, int count) {
@@ -83,6 +109,7 @@ Image* load(const char* file, int cw, int ch, int first, int count) {
         }
     }
     buildmasks(im);
+    survey(im);
     return im;
 }
 

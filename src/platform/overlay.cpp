@@ -16,10 +16,10 @@ void label(const char* text, float x, float y, float scale) {
     SDL_Texture* font = FontTexture();
     if (!font) return;
     float w = float(std::strlen(text)) * 8 * scale, h = 16 * scale, pad = 2 * scale;
-    SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 170);
+    SDL_SetRenderDrawBlendMode(gScreen, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(gScreen, 0, 0, 0, 170);
     SDL_FRect box{x - pad, y - pad, w + 2 * pad, h + 2 * pad};
-    SDL_RenderFillRectF(gRenderer, &box);
+    SDL_RenderFillRectF(gScreen, &box);
     SDL_SetTextureColorMod(font, 255, 255, 255);
     SDL_SetTextureAlphaMod(font, 255);
     SDL_SetTextureBlendMode(font, SDL_BLENDMODE_BLEND);
@@ -28,7 +28,7 @@ void label(const char* text, float x, float y, float scale) {
         if (ch < 32 || ch > 127) continue;
         SDL_Rect src{(ch - 32) * 8, 0, 8, 16};
         SDL_FRect dst{x + float(t - text) * 8 * scale, y, 8 * scale, h};
-        SDL_RenderCopyF(gRenderer, font, &src, &dst);
+        SDL_RenderCopyF(gScreen, font, &src, &dst);
     }
 }
 

@@ -17,6 +17,10 @@
 
 // ---- Loaded records ----
 
+struct Span {
+    int x, y, n; // n opaque pixels from (x, y) of a frame, along its row
+};
+
 struct Image {
     std::string name;             // catalogue file name, for messages
     int w = 0, h = 0;             // size of one frame, pixels
@@ -24,9 +28,10 @@ struct Image {
     std::vector<int> fx, fy;      // each frame's top-left corner in the sheet, pixels
     SDL_Surface* sheet = nullptr; // ARGB8888 pixels, transparent where the file is pure black
     SDL_Texture* tex = nullptr;   // made from sheet on first draw, for the current renderer
-    bool solid = false;        // set with tex: no transparent pixel, so opaque draws skip blending
-    std::vector<SDL_Rect> box; // set with tex: each frame's opaque pixels' bounds, in the frame
-    int words = 0;             // 64-bit words per mask row: (w + 63) / 64
+    bool solid = false;           // no transparent pixel, so opaque draws skip blending
+    std::vector<SDL_Rect> box;    // each frame's opaque pixels' bounds, in the frame
+    std::vector<std::vector<Span>> spans; // each frame's runs of opaque pixels, row by row
+    int words = 0;                        // 64-bit words per mask row: (w + 63) / 64
     // One bit per pixel, 1 where opaque: frame f, row r, word k holds pixels 64k..64k+63 of
     // that row, lowest bit leftmost.
     std::vector<std::vector<uint64_t>> mask;
@@ -53,8 +58,9 @@ extern DrawState gDraw;
 
 extern Backend gBackend;
 extern SDL_Window* gWindow;     // the real window, or null
-extern SDL_Renderer* gRenderer; // where drawing goes: the window's, the offscreen canvas's, or null
-extern SDL_Surface* gCanvas;    // the offscreen canvas of HeadlessSoft, else null
+extern SDL_Renderer* gScreen;   // the window's renderer, or null
+extern SDL_Renderer* gRenderer; // where drawing goes: gScreen under GL, the canvas's, or null
+extern SDL_Surface* gCanvas;    // the canvas in memory (HeadlessSoft, a software window), or null
 extern std::string gCaption;    // the window caption, kept for the window that opens later
 
 // ---- Input state, fed by the backend's events ----
@@ -80,7 +86,7 @@ extern void (*gPumpEvents)();
 
 void RenderPresent();          // shows the back buffer (render.cpp)
 void RenderReset();            // forgets textures made for a renderer that is going away
-void RenderOpen(int w, int h); // the w by h canvas texture the window's frames are drawn into
+void RenderOpen(int w, int h); // the w by h canvas the window's frames are drawn on
 void SoundOpen();              // opens the audio device, or says once that there is none
 void SoundClose();             // closes the audio device, if one is open
 void WindowOpen(int w, int h); // the real window with its renderer (window.cpp)

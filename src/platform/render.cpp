@@ -1,7 +1,9 @@
 // Drawing through SDL's renderer, the same code for the window and for the offscreen canvas:
 // the global draw state, images turned and stretched about their top-left corner, tiles,
-// filled rectangles and ovals, and text in the built-in font.
-#include "platform/pinternal.h"
+// filled rectangles and ovals, and text in the built-in font. On a canvas in memory the water,
+// unturned pictures, see-through fills and upright text go straight into its pixels instead
+// (canvas.cpp), to the same pixels.
+#include "platform/canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,14 +13,16 @@
 
 namespace {
 
-// The canvas texture the window's frames go to (the offscreen canvas needs none), and a copy
-// of the last finished frame, which the window can show again while the game draws the next.
+// The canvas texture the window's frames go to under GL (a canvas in memory needs none), and a
+// copy of the last finished frame, which the window can show again while the game draws the
+// next.
 SDL_Texture* target = nullptr;
 SDL_Texture* shown = nullptr;
 int canvasw = 840, canvash = 480; // pixels
 
-SDL_Texture* fonttex = nullptr; // the 96 glyphs side by side, white where set
-std::vector<Image*> textured;   // images whose tex belongs to the current renderer
+SDL_Texture* fonttex = nullptr;    // the 96 glyphs side by side, white where set
+SDL_Texture* screenfont = nullptr; // the same for the screen's overlays, when it is not gRenderer
+std::vector<Image*> textured;      // images whose tex belongs to the current renderer
 
 // Software blits that modulate colour or alpha run pixel by pixel in plain C, and the water's
 // see-through layers do that over the whole canvas every frame. So tiles come from a copy of
@@ -33,6 +37,13 @@ std::map<std::pair<Image*, int>, Baked> baked; // by image and frame
 // a second this way.
 bool drawing() { return gRenderer && gBackend != Backend::HeadlessNone; }
 
+// SDL is about to draw: what the canvas's own drawing holds back goes in first.
+bool viasdl() {
+    if (!drawing()) return false;
+    CanvasSettle();
+    return true;
+}
+
 uint8_t alpha8() { return uint8_t(std::lround(std::clamp(gDraw.alpha, 0.0f, 1.0f) * 255)); }
 uint8_t colour8(int c) { return uint8_t(std::clamp(c, 0, 255)); }
 
@@ -44,40 +55,45 @@ SDL_BlendMode blendmode() {
     }
 }
 
-bool turned() { return gDraw.angle != 0 || gDraw.sx != 1 || gDraw.sy != 1; }
-
-bool fullyopaque(const Image* im) {
-    for (int f = 0; f < im->frames; f++)
-        for (int y = 0; y < im->h; y++)
-            for (int x = 0; x < im->w; x++)
-                if (!im->opaque(f, x, y)) return false;
-    return true;
+// For filled rectangles: an opaque colour blended by alpha is that colour, alpha included, and
+// SDL's software renderer fills it without blending, several times faster.
+SDL_BlendMode fillmode() {
+    SDL_BlendMode mode = blendmode();
+    return mode == SDL_BLENDMODE_BLEND && alpha8() == 255 ? SDL_BLENDMODE_NONE : mode;
 }
 
-// The smallest rectangle of frame f that holds all its opaque pixels (empty when it has none).
-SDL_Rect opaquebox(const Image* im, int f) {
-    int x0 = im->w, y0 = im->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < im->h; y++)
-        for (int x = 0; x < im->w; x++)
-            if (im->opaque(f, x, y))
-                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
-    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+bool turned() { return gDraw.angle != 0 || gDraw.sx != 1 || gDraw.sy != 1; }
+
+// A see-through fill, which the canvas's own blend does faster than SDL's, to the same pixels.
+bool blendedfill() { return CanvasDirect() && fillmode() == SDL_BLENDMODE_BLEND; }
+
+// Fills rectangles in the colour and alpha in force.
+void fill(const SDL_Rect* rects, int count) {
+    if (blendedfill()) {
+        CanvasFill(rects, count, colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b), alpha8());
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(gRenderer, fillmode());
+    SDL_SetRenderDrawColor(gRenderer, colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b),
+                           alpha8());
+    SDL_RenderFillRects(gRenderer, rects, count);
+}
+
+uint32_t tintrgba() {
+    return colour8(gDraw.r) | colour8(gDraw.g) << 8 | colour8(gDraw.b) << 16 |
+           uint32_t(alpha8()) << 24;
 }
 
 SDL_Texture* texture(Image* im) {
     if (!im->tex) {
         im->tex = SDL_CreateTextureFromSurface(gRenderer, im->sheet);
         if (!im->tex) return nullptr;
-        im->solid = fullyopaque(im);
-        im->box.clear();
-        for (int f = 0; f < im->frames; f++) im->box.push_back(opaquebox(im, f));
         textured.push_back(im);
     }
     return im->tex;
 }
 
-SDL_Texture* font() {
-    if (fonttex) return fonttex;
+SDL_Texture* makefont(SDL_Renderer* renderer) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 96 * 8, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     SDL_LockSurface(s);
@@ -87,9 +103,14 @@ SDL_Texture* font() {
             for (int x = 0; x < 8; x++) row[c * 8 + x] = (kFont[c][y] << x) & 0x80 ? 0xFFFFFFFF : 0;
     }
     SDL_UnlockSurface(s);
-    fonttex = SDL_CreateTextureFromSurface(gRenderer, s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
-    if (fonttex) SDL_SetTextureScaleMode(fonttex, SDL_ScaleModeNearest);
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+SDL_Texture* font() {
+    if (!fonttex) fonttex = makefont(gRenderer);
     return fonttex;
 }
 
@@ -108,8 +129,6 @@ void tint(SDL_Texture* tex, bool solid) {
 SDL_Texture* bake(const Image* im, const SDL_Rect& src, uint32_t rgba) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
-    // Pixel channels from the low byte are b, g, r, a; the tint's are r, g, b, a.
-    const int shift[4] = {0, 8, 16, 24}, by[4] = {16, 8, 0, 24};
     SDL_LockSurface(s);
     for (int y = 0; y < src.h; y++) {
         auto* from =
@@ -117,13 +136,7 @@ SDL_Texture* bake(const Image* im, const SDL_Rect& src, uint32_t rgba) {
                                               (src.y + y) * im->sheet->pitch) +
             src.x;
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < src.w; x++) {
-            uint32_t out = 0;
-            for (int c = 0; c < 4; c++)
-                out |= ((from[x] >> shift[c] & 255) * (rgba >> by[c] & 255) + 127) / 255
-                       << shift[c];
-            to[x] = out;
-        }
+        for (int x = 0; x < src.w; x++) to[x] = TintPixel(from[x], rgba);
     }
     SDL_UnlockSurface(s);
     SDL_Texture* t = SDL_CreateTextureFromSurface(gRenderer, s);
@@ -172,6 +185,23 @@ SDL_Vertex vertex(SDL_FPoint p) {
 
 void RenderOpen(int w, int h) {
     canvasw = w, canvash = h;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(gScreen, &info) == 0 && info.flags & SDL_RENDERER_SOFTWARE) {
+        // A software screen: the game draws on a canvas in memory, whose pixels the canvas's
+        // own drawing reaches, and each finished frame is handed to the screen as a texture.
+        gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        gRenderer = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+        shown =
+            SDL_CreateTexture(gScreen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!gRenderer || !shown)
+            Fatal((std::string("cannot make the canvas: ") + SDL_GetError()).c_str());
+        // Copied, not blended: the water leaves the canvas's alpha a little under opaque, and
+        // the screen must show the very pixels the replay runner draws.
+        SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+        Cls(); // a freshly opened window is black
+        return;
+    }
+    gRenderer = gScreen;
     target = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     shown = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target || !shown)
@@ -183,11 +213,16 @@ void RenderOpen(int w, int h) {
 }
 
 void RenderPresent() {
-    if (!drawing()) return;
-    if (!gWindow || !target) {
-        SDL_RenderFlush(gRenderer); // the offscreen canvas is read straight from its pixels
+    if (!viasdl()) return;
+    if (gCanvas) {
+        SDL_RenderFlush(gRenderer); // the canvas is read straight from its pixels
+        if (gWindow && shown) {
+            SDL_UpdateTexture(shown, nullptr, gCanvas->pixels, gCanvas->pitch);
+            ShowFrame();
+        }
         return;
     }
+    if (!gWindow || !target) return;
     // The game never clears the screen, so the frame lives on in the canvas texture; the
     // window's own back buffer is undefined after a present and only ever gets a copy.
     SDL_SetRenderTarget(gRenderer, shown);
@@ -197,22 +232,27 @@ void RenderPresent() {
 
 void ShowFrame() {
     if (!gWindow || !shown) return;
-    SDL_SetRenderTarget(gRenderer, nullptr);
+    SDL_SetRenderTarget(gScreen, nullptr);
     // Set on the window, not on the canvas texture, whose own logical size is its size.
-    if (bool(SDL_RenderGetIntegerScale(gRenderer)) != gControls.integerscale)
-        SDL_RenderSetIntegerScale(gRenderer, SDL_bool(gControls.integerscale));
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
-    SDL_RenderCopy(gRenderer, shown, nullptr, nullptr);
+    if (bool(SDL_RenderGetIntegerScale(gScreen)) != gControls.integerscale)
+        SDL_RenderSetIntegerScale(gScreen, SDL_bool(gControls.integerscale));
+    SDL_SetRenderDrawColor(gScreen, 0, 0, 0, 255);
+    SDL_RenderClear(gScreen);
+    SDL_RenderCopy(gScreen, shown, nullptr, nullptr);
     DrawOverlays();
-    SDL_RenderPresent(gRenderer);
-    SDL_SetRenderTarget(gRenderer, target);
+    SDL_RenderPresent(gScreen);
+    if (target) SDL_SetRenderTarget(gScreen, target);
     WindowNoteShown();
 }
 
-SDL_Texture* FontTexture() { return font(); }
+SDL_Texture* FontTexture() {
+    if (gScreen == gRenderer) return font();
+    if (!screenfont) screenfont = makefont(gScreen);
+    return screenfont;
+}
 
 void RenderReset() {
+    CanvasForget();
     for (auto& [key, b] : baked) SDL_DestroyTexture(b.tex);
     baked.clear();
     for (Image* im : textured) {
@@ -220,14 +260,21 @@ void RenderReset() {
         im->tex = nullptr;
     }
     textured.clear();
-    if (fonttex) SDL_DestroyTexture(fonttex);
-    if (target) SDL_DestroyTexture(target);
-    if (shown) SDL_DestroyTexture(shown);
-    fonttex = target = shown = nullptr;
+    for (SDL_Texture* t : {fonttex, screenfont, target, shown})
+        if (t) SDL_DestroyTexture(t);
+    fonttex = screenfont = target = shown = nullptr;
+    // The window's canvas in memory goes with it; the offscreen one stays for the next run.
+    if (!gWindow) return;
+    if (gRenderer != gScreen) {
+        SDL_DestroyRenderer(gRenderer);
+        SDL_FreeSurface(gCanvas);
+        gCanvas = nullptr;
+    }
+    gRenderer = nullptr;
 }
 
 void Cls() {
-    if (!drawing()) return;
+    if (!viasdl()) return;
     SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
     SDL_RenderClear(gRenderer);
 }
@@ -240,6 +287,12 @@ void SetDrawScale(float sx, float sy) { gDraw.sx = sx, gDraw.sy = sy; }
 
 void DrawImageAt(Image* image, float x, float y, int frame) {
     if (!drawing() || !image || frame < 0 || frame >= image->frames) return;
+    if (CanvasDirect() && !turned() && tintrgba() == 0xFFFFFFFF &&
+        blendmode() == SDL_BLENDMODE_BLEND) {
+        CanvasImage(image, frame, x, y);
+        return;
+    }
+    CanvasSettle();
     SDL_Texture* tex = texture(image);
     if (!tex) return;
     SDL_Rect src{image->fx[frame], image->fy[frame], image->w, image->h};
@@ -258,12 +311,13 @@ void DrawImageAt(Image* image, float x, float y, int frame) {
 
 void DrawTiled(Image* image, float x, float y, int frame) {
     if (!drawing() || !image || frame < 0 || frame >= image->frames) return;
+    uint32_t want = tintrgba();
+    if (blendmode() == SDL_BLENDMODE_BLEND && CanvasTile(image, frame, want, x, y)) return;
+    CanvasSettle();
     SDL_Texture* tex = texture(image);
     if (!tex) return;
     float w = float(image->w), h = float(image->h);
     SDL_Rect src{image->fx[frame], image->fy[frame], image->w, image->h};
-    uint32_t want = colour8(gDraw.r) | colour8(gDraw.g) << 8 | colour8(gDraw.b) << 16 |
-                    uint32_t(alpha8()) << 24;
     if (want == 0xFFFFFFFF || blendmode() != SDL_BLENDMODE_BLEND) {
         tint(tex, image->solid);
     } else {
@@ -288,15 +342,23 @@ void DrawTiled(Image* image, float x, float y, int frame) {
 }
 
 void DrawRect(float x, float y, float w, float h) {
-    if (!drawing()) return;
-    SDL_SetRenderDrawBlendMode(gRenderer, blendmode());
+    if (!viasdl()) return;
     if (!turned()) {
+        SDL_FRect r{std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h)};
+        if (blendedfill()) {
+            // In whole pixels as SDL's software renderer takes them: cut towards zero, and at
+            // least one pixel each way.
+            SDL_Rect at{int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1)};
+            fill(&at, 1);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(gRenderer, fillmode());
         SDL_SetRenderDrawColor(gRenderer, colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b),
                                alpha8());
-        SDL_FRect r{std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h)};
         SDL_RenderFillRectF(gRenderer, &r);
         return;
     }
+    SDL_SetRenderDrawBlendMode(gRenderer, blendmode());
     Placer p(x, y);
     SDL_Vertex v[4] = {vertex(p.at(0, 0)), vertex(p.at(w, 0)), vertex(p.at(w, h)),
                        vertex(p.at(0, h))};
@@ -305,14 +367,11 @@ void DrawRect(float x, float y, float w, float h) {
 }
 
 void DrawOval(float x, float y, float w, float h) {
-    if (!drawing()) return;
-    SDL_SetRenderDrawBlendMode(gRenderer, blendmode());
+    if (!viasdl()) return;
     if (!turned()) {
         // One run of pixels per row, those whose centres lie inside the oval: the software
         // renderer fills a triangle fan by testing every pixel of every thin triangle's box,
         // many times the oval's own area, and the radar rings cost whole frames that way.
-        SDL_SetRenderDrawColor(gRenderer, colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b),
-                               alpha8());
         float left = std::min(x, x + w), top = std::min(y, y + h);
         float rx = std::fabs(w) / 2, ry = std::fabs(h) / 2, cx = left + rx, cy = top + ry;
         if (rx <= 0 || ry <= 0) return;
@@ -327,10 +386,11 @@ void DrawOval(float x, float y, float w, float h) {
             int a = int(std::ceil(cx - half - 0.5f)), b = int(std::ceil(cx + half - 0.5f));
             if (b > a) runs.push_back({a, row, b - a, 1});
         }
-        if (!runs.empty()) SDL_RenderFillRects(gRenderer, runs.data(), int(runs.size()));
+        if (!runs.empty()) fill(runs.data(), int(runs.size()));
         return;
     }
     // A fan of triangles about the centre, fine enough that its edge looks round at any size.
+    SDL_SetRenderDrawBlendMode(gRenderer, blendmode());
     float size = std::fabs(w * gDraw.sx) + std::fabs(h * gDraw.sy);
     int n = std::clamp(int(size), 16, 256);
     Placer p(x, y);
@@ -348,15 +408,22 @@ void DrawOval(float x, float y, float w, float h) {
 
 void DrawTextAt(const char* text, float x, float y) {
     LogText(text, x, y);
-    if (!drawing() || !text) return;
+    if (!viasdl() || !text) return;
     SDL_Texture* tex = font();
     if (!tex) return;
     Placer p(x, y);
+    // Opaque and upright, a glyph sets its pixels to the colour and leaves the rest.
+    bool direct = CanvasDirect() && gDraw.angle == 0 && gDraw.sx > 0 && gDraw.sy > 0 &&
+                  tintrgba() >> 24 == 255 && blendmode() == SDL_BLENDMODE_BLEND;
+    uint32_t colour = 0xFF000000 | uint32_t(colour8(gDraw.r)) << 16 |
+                      uint32_t(colour8(gDraw.g)) << 8 | colour8(gDraw.b);
     int cell = 0; // cells drawn so far: characters outside the font take none
     for (const char* t = text; *t; t++) {
         int ch = static_cast<unsigned char>(*t);
         if (ch < 32 || ch > 127) continue;
         SDL_FPoint at = p.at(float(cell++ * 8), 0);
+        if (direct && CanvasGlyph(kFont[ch - 32], at.x, at.y, 8 * gDraw.sx, 16 * gDraw.sy, colour))
+            continue;
         copy(tex, SDL_Rect{(ch - 32) * 8, 0, 8, 16}, at.x, at.y, 8, 16, false, false);
     }
 }

@@ -19,6 +19,7 @@
 DrawState gDraw;
 Backend gBackend = Backend::HeadlessNone;
 SDL_Window* gWindow = nullptr;
+SDL_Renderer* gScreen = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Surface* gCanvas = nullptr;
 int64_t gVirtualMillis = 0;

@@ -92,7 +92,7 @@ void WebWait(double ms) {
 void WebFlipped() {
     static bool told = false;
     SDL_RendererInfo info;
-    if (!told && gRenderer && SDL_GetRendererInfo(gRenderer, &info) == 0) {
+    if (!told && gScreen && SDL_GetRendererInfo(gScreen, &info) == 0) {
         webrendererused(info.name);
         told = true;
     }

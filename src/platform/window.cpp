@@ -157,13 +157,13 @@ void WindowOpen(int w, int h) {
     // Below half scale the text of the side panel can no longer be read.
     SDL_SetWindowMinimumSize(gWindow, w / 2, h / 2);
     // No vsync: Flip paces the frames itself.
-    gRenderer =
+    gScreen =
         SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!gRenderer)
-        gRenderer =
+    if (!gScreen)
+        gScreen =
             SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!gRenderer) Fatal((std::string("cannot draw in the window: ") + SDL_GetError()).c_str());
-    SDL_RenderSetLogicalSize(gRenderer, w, h);
+    if (!gScreen) Fatal((std::string("cannot draw in the window: ") + SDL_GetError()).c_str());
+    SDL_RenderSetLogicalSize(gScreen, w, h);
     setwindowicon();
     RenderOpen(w, h);
     RenderPresent();
@@ -239,8 +239,8 @@ void WindowClose() {
     SessionClose();
     SoundClose();
     RenderReset();
-    if (gRenderer) SDL_DestroyRenderer(gRenderer);
+    if (gScreen) SDL_DestroyRenderer(gScreen);
     if (gWindow) SDL_DestroyWindow(gWindow);
-    gRenderer = nullptr, gWindow = nullptr, gPumpEvents = nullptr;
+    gScreen = gRenderer = nullptr, gWindow = nullptr, gPumpEvents = nullptr;
     SDL_Quit();
 }
