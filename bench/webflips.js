@@ -1,5 +1,10 @@
-// Measures the page's flip intervals during a wave in headless Chromium (see webflips.sh).
+// Measures the page's flip intervals in headless Chromium (see webflips.sh): during the first
+// wave with two guns, or with --stress during the busiest stretch of the stress demo, which the
+// page watches as a replay, fast-forwarded to the stretch. With --throttle, the same again with
+// the CPU slowed down that many times, as DevTools does to stand in for a phone.
 "use strict";
+const fs = require("node:fs");
+const path = require("node:path");
 const h = require("../tests/web/helpers.js");
 
 function option(name, fallback) {
@@ -11,34 +16,84 @@ function percentile(sorted, p) {
     return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
+// The stress demo's fullest stretch: 45 towers, hundreds of enemies, explosions. The page gets
+// there at four times the speed and holds still until the measurement starts.
+const kStressFrom = 79400;
+
+// Opens the page watching the stress demo, paused after flip kStressFrom. The page's own
+// script sets Module; its setter adds the replay's arguments and file before the game starts.
+async function openstress(session, query) {
+    const script = fs.readFileSync(path.join(h.root, "demos", "stress.txt"), "utf8");
+    const args = ["--play", "/stress.txt", "--speed", "4", "--pause-at", String(kStressFrom)];
+    const page = await session.browser.newPage();
+    await page.setViewport({width: 1000, height: 640});
+    await page.evaluateOnNewDocument((script, args) => {
+        let module;
+        Object.defineProperty(window, "Module", {
+            configurable: true,
+            get: () => module,
+            set: (m) => {
+                module = m;
+                if (m.arguments) return;
+                m.arguments = args;
+                m.preRun = [() => m.FS_createDataFile("/", "stress.txt", script, true, false)];
+            },
+        });
+    }, script, args);
+    await page.goto(session.url + query);
+    console.log(`fast-forwarding the stress demo to flip ${kStressFrom}...`);
+    await h.until(() => page.evaluate((n) => Module.flips && Module.flips.count >= n, kStressFrom),
+                  () => `flip ${kStressFrom}`, 3600);
+    await page.keyboard.press("f"); // back from four times the speed to one
+    await page.keyboard.press("p"); // on again from the pause
+    return page;
+}
+
+async function firstwave(session, query) {
+    const page = await h.open(session, query);
+    await h.click(page, 400, 300);
+    // Two guns beside the road's first stretches.
+    for (const [x, y] of [[685, 85], [315, 405], [685, 85], [525, 405]]) await h.click(page, x, y);
+    await page.keyboard.press("Space");
+    return page;
+}
+
+// The page's own figures over `seconds`, after a second to settle in.
+async function measure(page, seconds, what) {
+    await page.waitForFunction((n) => Module.flips.count > n, {timeout: 60000},
+                               await page.evaluate(() => Module.flips.count + 60));
+    await page.evaluate(() => Module.flips.take());
+    const start = Date.now();
+    while (Date.now() - start < seconds * 1000) await new Promise((r) => setTimeout(r, 250));
+    const taken = await page.evaluate(() => Module.flips.take());
+    const ms = taken.intervals.sort((a, b) => a - b), work = taken.work.sort((a, b) => a - b);
+    const used = await page.evaluate(() => Module.renderer);
+    const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
+    const fixed = (v) => v.toFixed(2);
+    console.log(`renderer ${used}: ${ms.length} flips in ${seconds} s of ${what}`);
+    console.log(`flip interval ms: median ${fixed(percentile(ms, 50))}  ` +
+                `p99 ${fixed(percentile(ms, 99))}  slowest ${fixed(ms[ms.length - 1])}  ` +
+                `mean ${fixed(mean)} (${(1000 / mean).toFixed(1)} frames a second)`);
+    console.log(`frame work ms:     median ${fixed(percentile(work, 50))}  ` +
+                `p99 ${fixed(percentile(work, 99))}  slowest ${fixed(work[work.length - 1])}`);
+}
+
 async function main() {
     const seconds = Number(option("--seconds", "12"));
     const renderer = option("--renderer", "");
+    const throttle = Number(option("--throttle", "1"));
+    const stress = process.argv.includes("--stress");
+    const query = renderer ? `?renderer=${renderer}` : "";
+    const what = stress ? `the stress demo from flip ${kStressFrom}` : "the first wave";
     const session = await h.start();
     try {
-        const page = await h.open(session, renderer ? `?renderer=${renderer}` : "");
-        await h.click(page, 400, 300);
-        // Two guns beside the road's first stretches.
-        for (const [x, y] of [[685, 85], [315, 405], [685, 85], [525, 405]])
-            await h.click(page, x, y);
-        await page.keyboard.press("Space");
-        // The first second of the wave settles in; then the page's own figures are taken.
-        await page.waitForFunction((n) => Module.flips.count > n, {timeout: 60000},
-                                   await page.evaluate(() => Module.flips.count + 60));
-        await page.evaluate(() => Module.flips.take());
-        const start = Date.now();
-        while (Date.now() - start < seconds * 1000) await new Promise((r) => setTimeout(r, 250));
-        const taken = await page.evaluate(() => Module.flips.take());
-        const ms = taken.intervals.sort((a, b) => a - b), work = taken.work.sort((a, b) => a - b);
-        const used = await page.evaluate(() => Module.renderer);
-        const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
-        const fixed = (v) => v.toFixed(2);
-        console.log(`renderer ${used}: ${ms.length} flips in ${seconds} s of the first wave`);
-        console.log(`flip interval ms: median ${fixed(percentile(ms, 50))}  ` +
-                    `p99 ${fixed(percentile(ms, 99))}  slowest ${fixed(ms[ms.length - 1])}  ` +
-                    `mean ${fixed(mean)} (${(1000 / mean).toFixed(1)} frames a second)`);
-        console.log(`frame work ms:     median ${fixed(percentile(work, 50))}  ` +
-                    `p99 ${fixed(percentile(work, 99))}  slowest ${fixed(work[work.length - 1])}`);
+        const page = await (stress ? openstress : firstwave)(session, query);
+        await measure(page, seconds, what);
+        if (throttle > 1) {
+            const cdp = await page.target().createCDPSession();
+            await cdp.send("Emulation.setCPUThrottlingRate", {rate: throttle});
+            await measure(page, seconds, `${what}, the CPU ${throttle} times slower`);
+        }
     } finally {
         await session.stop();
     }

@@ -1,9 +1,13 @@
 #!/bin/bash
 # The web version's frame pacing: plays the first wave with two guns in Debian's headless
-# Chromium and prints the page's own flip intervals over it: median, 99th percentile, slowest.
+# Chromium and prints the page's own flip intervals over it (median, 99th percentile, slowest)
+# and the work each frame took. --stress measures the busiest stretch of the stress demo
+# instead (the page first fast-forwards through it, some five minutes); --throttle R measures
+# again with the CPU R times slower, as DevTools stands in for a phone.
 #
-#   bench/webflips.sh [--seconds N] [--renderer NAME]   (after scripts/web; default 12 s, the
-#                                                         software renderer)
+#   bench/webflips.sh [--seconds N] [--renderer NAME] [--stress] [--throttle R]
+#       (after scripts/web; default 12 s, the software renderer; KORBETH_WEB_BUILD names
+#        another web build, as for an old one beside the new)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 [ -f "${KORBETH_WEB_BUILD:-$here/build-web}/site/korbeth-td.js" ] ||

@@ -141,8 +141,8 @@ class RealWindow : public ::testing::Test {
     std::string stderrtext() { return slurp(dir / "stderr"); }
 
     // Starts the game with `args` and waits for its window and its first frame (the title's
-    // white letters, wherever the canvas sits).
-    void start(std::vector<std::string> args = {}) {
+    // white letters, wherever the canvas sits). A renderer named is the one SDL must use.
+    void start(std::vector<std::string> args = {}, const std::string& renderer = "") {
         game = fork();
         if (game == 0) {
             setenv("DISPLAY", display.c_str(), 1);
@@ -154,6 +154,7 @@ class RealWindow : public ::testing::Test {
             setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(),
                    1);
             unsetenv("SDL_VIDEODRIVER");
+            if (!renderer.empty()) setenv("SDL_RENDER_DRIVER", renderer.c_str(), 1);
             std::string err = (dir / "stderr").string();
             if (!std::freopen(err.c_str(), "w", stderr)) _exit(126);
             std::string exe = bin + "/korbeth-td";
@@ -434,7 +435,8 @@ TEST_F(RealWindow, FullScreenLetterboxBarsTakeNoPress) {
     EXPECT_NE(r.out.find("\"money\":250,"), std::string::npos) << text;
 }
 
-// Watching a replay shows, at a given tick, the very frame the runner draws there.
+// Watching a replay shows, at a given tick, the very frame the runner draws there: through the
+// window's own renderer (GL, where there is one) nearly so, drawn in software exactly so.
 TEST_F(RealWindow, WatchingAReplayShowsTheRunnersFrame) {
     fs::path script = dir / "game.txt";
     std::ofstream(script) << "2 click 400 300\n10 click 685 85\n12 click 95 35\n20 key space\n"
@@ -447,20 +449,28 @@ TEST_F(RealWindow, WatchingAReplayShowsTheRunnersFrame) {
     Shot want = readppm(ppm);
     ASSERT_EQ(want.w, 840);
 
-    start({"--play", script.string(), "--pause-at", "300"});
-    ASSERT_FALSE(win.empty()) << stderrtext();
-    Shot shown = grabuntil(pausedshown, 180); // 300 frames, on a machine that may be busy
-    ASSERT_TRUE(pausedshown(shown)) << "the replay did not pause at tick 300";
-    size_t same = 0, all = 0;
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 840; x++) {
-            if (x >= 310 && x < 530 && y >= 196 && y < 284) continue; // under "PAUSED"
-            all++;
-            same += near(shown.at(x, y), want.at(x, y), 12);
-        }
-    EXPECT_GT(same, all * 98 / 100) << same << " of " << all;
-    key("p");
-    EXPECT_EQ(exitstatus(), 0) << "the replay did not end by itself: " << stderrtext();
+    struct Case {
+        const char* renderer;
+        int tolerance;  // per channel
+        size_t percent; // of the pixels within it
+    } cases[] = {{"", 12, 98}, {"software", 0, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.renderer ? c.renderer : "the default renderer");
+        start({"--play", script.string(), "--pause-at", "300"}, c.renderer);
+        ASSERT_FALSE(win.empty()) << stderrtext();
+        Shot shown = grabuntil(pausedshown, 180); // 300 frames, on a machine that may be busy
+        ASSERT_TRUE(pausedshown(shown)) << "the replay did not pause at tick 300";
+        size_t same = 0, all = 0;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 840; x++) {
+                if (x >= 310 && x < 530 && y >= 196 && y < 284) continue; // under "PAUSED"
+                all++;
+                same += near(shown.at(x, y), want.at(x, y), c.tolerance);
+            }
+        EXPECT_GE(same * 100, all * c.percent) << same << " of " << all;
+        key("p");
+        EXPECT_EQ(exitstatus(), 0) << "the replay did not end by itself: " << stderrtext();
+    }
 }
 
 // The sound as the device gets it, through SDL's disk driver, while a replay's one gun shoots

@@ -240,7 +240,11 @@ void ShowFrame() {
     SDL_RenderClear(gScreen);
     SDL_RenderCopy(gScreen, shown, nullptr, nullptr);
     DrawOverlays();
+    // In a browser SDL would give the page its turn here, through a nested timer that holds the
+    // frame some 4 ms; the pacing after each flip gives it its turn anyway (WebWait).
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     SDL_RenderPresent(gScreen);
+    SDL_ResetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY);
     if (target) SDL_SetRenderTarget(gScreen, target);
     WindowNoteShown();
 }

@@ -12,17 +12,18 @@ after(async () => session && session.stop());
 
 // What the page draws on the canvas must be the desktop game's picture: the pixels that stand
 // still in the native runner's frames of one state (road, town, panel, text; not the water or
-// the enemies) must all be there, each channel within 3 of the native value (the wasm software
-// blitters round blends a little differently from the native SIMD ones).
-async function shows(page, state, box, name, read = h.frame) {
+// the enemies) must all be there, exactly as the native runner draws them (software drawing
+// rounds the same in WebAssembly); WebGL's within `tol` of them.
+async function shows(page, state, box, name, read = h.frame, tol = 0) {
     const mask = h.steady(state, box);
     assert.ok(mask.length > 1000, `${name}: too few steady pixels to compare`);
     let last;
     return h.until(async () => {
         last = await read(page);
-        return h.differing(last, state[0], mask).length === 0;
-    }, () => `${name}: ${h.differing(last, state[0], mask).length} of ${mask.length} steady ` +
-                 `pixels differ from the native runner's (page's frame: ${h.keep(last, name)})`);
+        return h.differing(last, state[0], mask, tol).length === 0;
+    }, () => `${name}: ${h.differing(last, state[0], mask, tol).length} of ${mask.length} ` +
+                 `steady pixels differ from the native runner's (page's frame: ` +
+                 `${h.keep(last, name)})`);
 }
 
 // The side panel's yellow, seen once the game has begun.
@@ -199,11 +200,11 @@ test("the other renderer, asked for by the address, draws the same game", async 
     // At 840x520 the page shows the canvas at its own size, so a screenshot reads it.
     const page = await h.open(session, "?renderer=opengles2", {width: 840, height: 520});
     assert.equal(await page.evaluate(() => Module.renderer), "opengles2");
-    await shows(page, h.nativeframes("", [5, 9]), kTitleText, "webgl-title", h.shown);
+    await shows(page, h.nativeframes("", [5, 9]), kTitleText, "webgl-title", h.shown, 3);
     await h.click(page, 400, 300);
     // The map only: GL samples the panel's text at its fractional scales a pixel aside.
     await shows(page, h.nativeframes("11 click 400 300\n", [40, 97, 151, 211]), [0, 0, 660, 480],
-                "webgl-playing", h.shown);
+                "webgl-playing", h.shown, 3);
     assert.deepEqual(page.errors, []);
     await page.close();
 });

@@ -1,6 +1,6 @@
 // The replay runner built to WebAssembly and run by Node plays the demos exactly as the native
 // runner does: the same final object and the same trace, every entity included, byte for byte,
-// and every checksum of the demo's golden file holds.
+// and every checksum of the demo's golden file holds; and it draws the same frames.
 // The game's arithmetic must survive WebAssembly unchanged for the page to be the same game.
 "use strict";
 const assert = require("node:assert");
@@ -41,3 +41,22 @@ for (const demo of ["win", "events", "stress"]) {
                                a.split("\n").findIndex((l, i) => l !== b.split("\n")[i]));
     });
 }
+
+// Software drawing blends the same in WebAssembly as natively (the canvas's own blend, not
+// SDL's, whose plain-C blitter rounds otherwise): whole frames, water and all, byte for byte.
+test("the Node runner draws the native runner's frames, byte for byte", () => {
+    const script = path.join(h.root, "demos", "events.txt");
+    // The title, towers bought, a wave, towers blown up and their explosions.
+    const ticks = [5, 60, 199, 203, 400];
+    const shot = (tag, t) => `${t}:${path.join(dir, `${tag}-${t}.bmp`)}`;
+    const args = (tag) => ["--ticks", "400", ...ticks.flatMap((t) => ["--shot", shot(tag, t)]),
+                           script];
+    assert.equal(run(path.join(h.native, "bin", "tdsim"), args("native")).status, 0);
+    const got = run(process.execPath, [path.join(h.web, "bin", "tdsim.js"), ...args("node")]);
+    assert.equal(got.status, 0, got.stderr);
+    for (const t of ticks) {
+        const a = fs.readFileSync(path.join(dir, `native-${t}.bmp`));
+        const b = fs.readFileSync(path.join(dir, `node-${t}.bmp`));
+        assert.ok(a.equals(b), `frame ${t} differs from the native runner's`);
+    }
+});
