@@ -573,28 +573,35 @@ TEST(Docs, RunnableBlocksRunOnABuiltTree) {
     fs::remove_all(tree);
 }
 
-// The checks above, on pages with known faults: a page that drifts must fail.
+// The checks above, on commands with known faults: a page that drifts must fail.
 TEST(Docs, TheChecksCatchDrift) {
-    std::vector<Problem> p;
-    auto check = [&](const std::string& line) {
-        p.clear();
-        for (const Command& c : commands(line)) checkcommand(c, "x", p);
-        return p.size();
+    struct Case {
+        const char* command;
+        size_t problems; // how many the checks must find
     };
-    EXPECT_EQ(check("build/bin/tdsim --ticks 10 --shot 5:/tmp/x.bmp demos/win.txt"), 0u);
-    EXPECT_EQ(check("KORBETH_WEB=0 scripts/test"), 0u);
-    EXPECT_EQ(check("cmake --build build --target contact-sheet && ninja -C build bot"), 0u);
-    EXPECT_EQ(check("printf '2 key escape\\n' | build/bin/tdsim - > /dev/null 2>&1"), 0u);
-    EXPECT_EQ(check("build/bin/tdsim --no-such-option demos/win.txt"), 1u);
-    EXPECT_EQ(check("build/bin/tdsim demos/lose.txt"), 1u);
-    EXPECT_EQ(check("build/bin/no-such-program"), 1u);
-    EXPECT_EQ(check("scripts/web --no-such-option"), 1u);
-    EXPECT_EQ(check("scripts/no-such-script"), 1u);
-    EXPECT_EQ(check("NO_SUCH_SETTING=1 scripts/test"), 1u);
-    EXPECT_EQ(check("cmake --build build --target no-such-target"), 1u);
-    EXPECT_EQ(check("sudo apt install ./build-deb/korbeth-td_0.0.1_amd64.deb"), 1u);
-    EXPECT_EQ(check("korbeth-td --play demos/win.txt --fast"), 1u);
-    EXPECT_EQ(check("build/bin/bench_demoframes --frames"), 1u); // not in kPrograms
+    const Case cases[] = {
+        {"build/bin/tdsim --ticks 10 --shot 5:/tmp/x.bmp demos/win.txt", 0},
+        {"KORBETH_WEB=0 scripts/test", 0},
+        {"cmake --build build --target contact-sheet && ninja -C build bot", 0},
+        {"printf '2 key escape\\n' | build/bin/tdsim - > /dev/null 2>&1", 0},
+        {"build/bin/tdsim --no-such-option demos/win.txt", 1},
+        {"build/bin/tdsim demos/lose.txt", 1},
+        {"build/bin/no-such-program", 1},
+        {"scripts/web --no-such-option", 1},
+        {"scripts/no-such-script", 1},
+        {"NO_SUCH_SETTING=1 scripts/test", 1},
+        {"cmake --build build --target no-such-target", 1},
+        {"sudo apt install ./build-deb/korbeth-td_0.0.1_amd64.deb", 1},
+        {"korbeth-td --play demos/win.txt --fast", 1},
+        {"build/bin/bench_demoframes --frames", 1}, // not in kPrograms
+    };
+    for (const Case& c : cases) {
+        std::vector<Problem> found;
+        for (const Command& command : commands(c.command)) checkcommand(command, "", found);
+        std::string said;
+        for (const Problem& p : found) said += "\n  " + p.what;
+        EXPECT_EQ(found.size(), c.problems) << c.command << said;
+    }
 }
 
 } // namespace
