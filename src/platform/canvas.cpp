@@ -1,7 +1,8 @@
 // The software canvas's own drawing. The water is three layers tiled over the whole window, the
 // second and third half and a third see-through; all three repeat every 192 pixels across and
 // down, so they are blended on one 192x192 repeat and the window gets copies of it. Pictures
-// copy their opaque runs and skip the see-through rest without looking at it.
+// copy their opaque runs and skip the see-through rest without looking at it. Fills blend and
+// glyphs sample by SDL's own arithmetic, two pixels at a time in 64-bit words.
 #include "platform/canvas.h"
 
 #include <cmath>
@@ -14,7 +15,6 @@
 namespace {
 
 bool usedirect = true;
-std::vector<uint32_t> fillrow; // a canvas row of the colour a fill adds
 
 // Rows of pixels somewhere in memory; pitch counted in pixels.
 struct Pixels {
@@ -56,22 +56,24 @@ uint64_t times255(uint64_t d, uint64_t f) {
     return over255((d & kLanes) * f) | over255((d >> 8 & kLanes) * f) << 8;
 }
 
-// Applies op to n pixels at dst two at a time, the last one alone.
-template <class Op> void pairs(uint32_t* dst, const uint32_t* add, int n, Op op) {
-    int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        uint64_t d, a;
-        std::memcpy(&d, dst + i, 8);
-        std::memcpy(&a, add + i, 8);
-        d = op(d, a);
-        std::memcpy(dst + i, &d, 8);
-    }
-    if (i < n) dst[i] = uint32_t(op(dst[i], add[i]));
-}
+// Two pixels from p as one word, the first in the low half; and back.
+uint64_t load2(const uint32_t* p) { return p[0] | uint64_t(p[1]) << 32; }
+void store2(uint32_t* p, uint64_t v) { p[0] = uint32_t(v), p[1] = uint32_t(v >> 32); }
 
 // n pixels, all of alpha 255 - na, over dst: BlendOver with the first term taken from `add`.
-void over(uint32_t* dst, const uint32_t* add, int n, uint32_t na) {
-    pairs(dst, add, n, [na](uint64_t d, uint64_t a) { return a + times256(d, na); });
+void over(uint32_t* dst, const uint32_t* add, int n, uint64_t na) {
+    int i = 0;
+    for (; i + 2 <= n; i += 2) store2(dst + i, load2(add + i) + times256(load2(dst + i), na));
+    if (i < n) dst[i] = uint32_t(add[i] + times256(dst[i], na));
+}
+
+// n pixels of dst under a fill of alpha 255 - na whose colour, already times its alpha, is
+// `add`: SDL's blend of a fill, each channel d * na / 255 rounded down, plus add.
+void under(uint32_t* dst, uint32_t add, int n, uint64_t na) {
+    uint64_t add2 = add | uint64_t(add) << 32;
+    int i = 0;
+    for (; i + 2 <= n; i += 2) store2(dst + i, add2 + times255(load2(dst + i), na));
+    if (i < n) dst[i] = uint32_t(add + times255(dst[i], na));
 }
 
 // Covers `to` with copies of the source, a copy's corner at (x, y) of `to`.
@@ -85,7 +87,7 @@ void tile(Pixels to, const Source& s, int x, int y) {
             if (s.alpha == 255)
                 std::memcpy(dst + col, src + u, size_t(n) * 4);
             else if (s.alpha > 0)
-                over(dst + col, src + u, n, uint32_t(255 - s.alpha));
+                over(dst + col, src + u, n, uint64_t(255 - s.alpha));
             else
                 for (int i = 0; i < n; i++) dst[col + i] = BlendOver(dst[col + i], src[u + i]);
             col += n;
@@ -215,15 +217,11 @@ void CanvasFill(const SDL_Rect* rects, int count, uint8_t r, uint8_t g, uint8_t 
     // twice; alpha d * (255 - a) / 255 + a.
     uint32_t add = uint32_t(a) << 24 | uint32_t(r * a / 255) << 16 | uint32_t(g * a / 255) << 8 |
                    uint32_t(b * a / 255);
-    uint64_t na = 255 - a;
-    std::vector<uint32_t>& row = fillrow;
-    row.assign(size_t(c.w), add);
     for (int i = 0; i < count; i++) {
         int x0 = std::max(rects[i].x, 0), x1 = std::min(rects[i].x + rects[i].w, c.w);
         int y0 = std::max(rects[i].y, 0), y1 = std::min(rects[i].y + rects[i].h, c.h);
         for (int y = y0; y < y1 && x0 < x1; y++)
-            pairs(c.px + size_t(y) * c.pitch + x0, row.data(), x1 - x0,
-                  [na](uint64_t d, uint64_t add) { return add + times255(d, na); });
+            under(c.px + size_t(y) * c.pitch + x0, add, x1 - x0, 255 - a);
     }
 }
 

@@ -236,12 +236,18 @@ void ShowFrame() {
     // Set on the window, not on the canvas texture, whose own logical size is its size.
     if (bool(SDL_RenderGetIntegerScale(gScreen)) != gControls.integerscale)
         SDL_RenderSetIntegerScale(gScreen, SDL_bool(gControls.integerscale));
-    SDL_SetRenderDrawColor(gScreen, 0, 0, 0, 255);
-    SDL_RenderClear(gScreen);
+    // Only bars beside the frame need clearing: a canvas in memory is copied over every pixel
+    // of its place, and in a browser a needless clear costs a pass over the whole screen.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(gScreen, &w, &h);
+    if (!gCanvas || w != canvasw || h != canvash) {
+        SDL_SetRenderDrawColor(gScreen, 0, 0, 0, 255);
+        SDL_RenderClear(gScreen);
+    }
     SDL_RenderCopy(gScreen, shown, nullptr, nullptr);
     DrawOverlays();
     // In a browser SDL would give the page its turn here, through a nested timer that holds the
-    // frame some 4 ms; the pacing after each flip gives it its turn anyway (WebWait).
+    // frame some 4 ms; the pacing after each flip gives it its turn anyway (TargetWaitUntil).
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     SDL_RenderPresent(gScreen);
     SDL_ResetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY);
