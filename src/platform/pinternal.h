@@ -129,6 +129,9 @@ void SessionFlipped();                  // after every flip: checksums, the repl
 void SessionFrameStart();               // a frame begins: the tick's lines, the replay's input
 int SessionEnd(bool byescape);          // the game ends; the exit status the session asks for
 void SessionClose();                    // back to live play; a recording is closed as it is
+// Once watching is over, what it came to in words: "every checksum matched", where the player
+// stopped it, or the first fault; "" when nothing has been watched.
+const std::string& WatchOutcome();
 
 // Pacing: the wait after each flip. Frame n (counted from 0) lasts 16 ms, plus 1 ms on 40 of
 // every 60 frames, so that 60 frames take exactly one second.
@@ -168,11 +171,16 @@ std::string FindDataFile(const char* file, std::string* looked);
 #ifdef __EMSCRIPTEN__
 // ---- WebAssembly (web.cpp) ----
 
-void WebInit();             // chooses the renderer the page's address names, else software
-char* WebBasePath();        // the program's folder: the page's root, or the Node script's
-void WebWait(double ms);    // gives the browser its thread for that long, at least once
-void WebFlipped();          // counts the interval since the last flip for the page's figures
-[[noreturn]] void WebEnd(); // "Game ended" over the last frame; the program stops there
+void WebInit();          // chooses the renderer the page's address names, else software
+char* WebBasePath();     // the program's folder: the page's root, or the Node script's
+void WebWait(double ms); // gives the browser its thread for that long, at least once
+void WebFlipped();       // counts the interval since the last flip for the page's figures
+
+// "Game ended" (or "Replay over") over the last frame, and the page told the exit status the
+// session asked for and WatchOutcome(); the program stops there.
+[[noreturn]] void WebEnd(int status);
+// Tells the page the window's controls as they are now shown, for its buttons (webpage.cpp).
+void WebControlsShown();
 #endif
 
 // The 8x16 font: for characters 32 to 127, sixteen rows of eight pixels, high bit leftmost.

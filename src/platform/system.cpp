@@ -188,9 +188,6 @@ int ClockMillis() {
 
 void ExitProgram() {
     if (headless()) throw ProgramExit{0, ""};
-#ifdef __EMSCRIPTEN__
-    WebEnd();
-#endif
     WindowEnd(SessionEnd(true));
 }
 

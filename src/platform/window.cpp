@@ -228,9 +228,18 @@ void WindowPause(int ms) {
     }
 }
 
-void WindowNoteShown() { shownoverlay = OverlayKey(); }
+void WindowNoteShown() {
+    int key = OverlayKey();
+#ifdef __EMSCRIPTEN__
+    if (key != shownoverlay) WebControlsShown(); // the page's buttons show the same
+#endif
+    shownoverlay = key;
+}
 
 void WindowEnd(int status) {
+#ifdef __EMSCRIPTEN__
+    WebEnd(status); // a page cannot close itself
+#endif
     WindowClose();
     std::exit(status);
 }
