@@ -22,8 +22,9 @@
 
     Module.onControls = (now) => {
         Object.assign(controls, now);
-        if (!ended)
-            for (const b of buttons) b.disabled = b.id === "wave" && document.body.classList.contains("watching");
+        // Watching, the game takes no key of the player's: only the window's buttons work.
+        const watching = document.body.classList.contains("watching");
+        if (!ended) for (const b of buttons) b.disabled = watching && b.id === "wave";
         button("pause").setAttribute("aria-pressed", String(now.paused));
         button("speed").setAttribute("aria-pressed", String(now.speed > 1));
         document.getElementById("speedshown").textContent = now.speed + "x";
@@ -93,6 +94,30 @@
         el.addEventListener("contextmenu", (e) => e.preventDefault());
     }
     bar.addEventListener("dblclick", (e) => e.preventDefault());
+
+    // ---- A touch that begins outside the picture is nothing to the game ----
+    // As a press in the window's bars beside the picture is no press. A browser gives a touch
+    // that lands close by to the canvas all the same (a finger is broad), and the canvas would
+    // take it for a touch at its edge: such a touch never reaches the canvas, and cancelled, it
+    // makes no mouse press either.
+    const away = new Set(); // identifiers of touches that began outside the picture
+    function screen(e) {
+        if (e.target !== canvas) return;
+        const r = canvas.getBoundingClientRect();
+        if (e.type === "touchstart")
+            for (const t of e.changedTouches)
+                if (t.clientX < r.left || t.clientX >= r.right || t.clientY < r.top ||
+                    t.clientY >= r.bottom)
+                    away.add(t.identifier);
+        const all = Array.from(e.changedTouches).every((t) => away.has(t.identifier));
+        if (e.type === "touchend" || e.type === "touchcancel")
+            for (const t of e.changedTouches) away.delete(t.identifier);
+        if (!all) return;
+        e.stopPropagation();
+        if (e.cancelable) e.preventDefault();
+    }
+    for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"])
+        document.addEventListener(type, screen, {capture: true, passive: false});
 
     // ---- Sound starts with the first touch ----
     // Browsers let a page sound only after a gesture; the loader waits for a key, a mouse
