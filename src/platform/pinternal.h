@@ -6,6 +6,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/replay.h"
+#include "platform/target.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -167,21 +168,6 @@ void LogPlay(const std::string& file);
 // Data folders searched for asset files, in order. The replay runner may put its own first.
 extern std::vector<std::string> gDataFolders;
 std::string FindDataFile(const char* file, std::string* looked);
-
-#ifdef __EMSCRIPTEN__
-// ---- WebAssembly (web.cpp) ----
-
-void WebInit();          // chooses the renderer the page's address names, else software
-char* WebBasePath();     // the program's folder: the page's root, or the Node script's
-void WebWait(double ms); // gives the browser its thread for that long, at least once
-void WebFlipped();       // counts the interval since the last flip for the page's figures
-
-// "Game ended" (or "Replay over") over the last frame, and the page told the exit status the
-// session asked for and WatchOutcome(); the program stops there.
-[[noreturn]] void WebEnd(int status);
-// Tells the page the window's controls as they are now shown, for its buttons (webpage.cpp).
-void WebControlsShown();
-#endif
 
 // The 8x16 font: for characters 32 to 127, sixteen rows of eight pixels, high bit leftmost.
 extern const uint8_t kFont[96][16];

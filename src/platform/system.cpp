@@ -5,16 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <thread>
-#include <unistd.h>
-
-#ifndef KORBETH_DATADIR
-#define KORBETH_DATADIR "/usr/share/korbeth-td"
-#endif
-#ifndef KORBETH_RELDATADIR
-#define KORBETH_RELDATADIR "../share/korbeth-td"
-#endif
 
 DrawState gDraw;
 Backend gBackend = Backend::HeadlessNone;
@@ -39,20 +29,6 @@ uint64_t paced = 0;
 
 bool headless() { return gBackend != Backend::Window; }
 
-void sleepuntil(Clock::time_point t) {
-#ifdef __EMSCRIPTEN__
-    WebWait(std::chrono::duration<double, std::milli>(t - Clock::now()).count());
-#else
-    // Sleep on the fine clock until just before the target, then spin for the rest. Yielding
-    // instead would hand a busy machine's core to another program for a whole time slice,
-    // several milliseconds; the spin costs under 2% of a core.
-    constexpr auto margin = std::chrono::microseconds(300);
-    auto now = Clock::now();
-    if (t - now > margin) std::this_thread::sleep_until(t - margin);
-    while (Clock::now() < t) continue;
-#endif
-}
-
 } // namespace
 
 int FrameStepMs(uint64_t n) { return n % 3 == 0 ? 16 : 17; }
@@ -63,23 +39,8 @@ void PlatformInit(Backend backend) {
     // SDL would turn SIGTERM and SIGINT into a close request, which the game never reads; a
     // desktop logout or a packager's `kill` must still end it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    gDataFolders.clear();
-#ifdef __EMSCRIPTEN__
-    WebInit();
-    char* base = WebBasePath();
-#else
-    char* base = SDL_GetBasePath();
-#endif
-    if (base) {
-        gDataFolders.push_back(base);
-        // An installed game may have been moved with its prefix: its data sit where the
-        // install put them relative to the program, before the folder compiled in.
-        gDataFolders.push_back(std::string(base) + KORBETH_RELDATADIR + "/");
-        SDL_free(base);
-    }
-    std::string data = KORBETH_DATADIR;
-    if (!data.empty() && data.back() != '/') data += '/';
-    gDataFolders.push_back(data);
+    TargetInit(backend == Backend::Window);
+    gDataFolders = TargetDataFolders();
 }
 
 void PlatformReset() {
@@ -145,11 +106,9 @@ void PaceFrame() {
     auto target = slot + std::chrono::microseconds(FrameStepUs(paced++, gControls.speed));
     if (now >= target) {
         slot = now; // late: no catch-up, the schedule restarts from now
-#ifdef __EMSCRIPTEN__
-        WebWait(0);
-#endif
+        TargetWaitUntil(now);
     } else {
-        sleepuntil(target);
+        TargetWaitUntil(target);
         slot = target;
     }
 }
@@ -163,9 +122,7 @@ void Flip(int) {
         return;
     }
     SessionFlipped();
-#ifdef __EMSCRIPTEN__
-    WebFlipped();
-#endif
+    TargetFlipped();
     PaceFrame();
     WindowFlipped();
 }
@@ -181,9 +138,8 @@ void Pause(int ms) {
 
 int ClockMillis() {
     if (headless()) return int(gVirtualMillis);
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+    auto since = Clock::now().time_since_epoch();
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 void ExitProgram() {
@@ -191,13 +147,7 @@ void ExitProgram() {
     WindowEnd(SessionEnd(true));
 }
 
-bool AtTerminal() {
-#ifdef __EMSCRIPTEN__
-    return false;
-#else
-    return isatty(STDERR_FILENO);
-#endif
-}
+bool AtTerminal() { return TargetAtTerminal(); }
 
 void OpenURL(const char* address) {
     gCounters.urls++;

@@ -1,7 +1,6 @@
 // What the page around the canvas reaches and hears: its buttons press the window's keys, and
 // it is told when the window's controls change, so that a phone, which has no keyboard, can do
-// everything the keys do. Compiled only by the Emscripten build.
-#ifdef __EMSCRIPTEN__
+// everything the keys do. Part of the web's target files (target.h).
 #include "platform/pinternal.h"
 
 #include <emscripten.h>
@@ -30,6 +29,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webpress(int key) {
     SDL_PushEvent(&e);
 }
 
-void WebControlsShown() { webcontrols(gControls.paused, gControls.speed, gControls.muted); }
-
-#endif
+void TargetControlsShown() { webcontrols(gControls.paused, gControls.speed, gControls.muted); }
