@@ -12,7 +12,6 @@ after(async () => session && session.stop());
 
 const kTitleText = [150, 200, 490, 250]; // "Click to Begin" at scale 3
 const kMoneyLine = [660, 452, 840, 468];
-const kBottomRoad = [380, 420, 650, 452]; // the road's first stretch, where enemies come in
 
 describe("a game in the browser, played as a person would", () => {
     const start = "11 click 400 300\n";
@@ -70,18 +69,8 @@ describe("a game in the browser, played as a person would", () => {
     });
 
     test("Space brings enemies up the road, and the gun is heard firing at them", async () => {
-        const road = h.steady(bought, kBottomRoad);
-        // The leftmost column where something stands on the stretch of road.
-        const front = async () => {
-            const on = h.differing(await h.frame(page), bought[0], road, 40);
-            return on.length > 30 ? Math.min(...on.map((i) => (i / 4) % h.W)) : null;
-        };
         await page.keyboard.press("Space");
-        const first = await h.until(front, () => "enemies on the road's first stretch");
-        await h.until(async () => {
-            const now = await front();
-            return now !== null && now < first - 20;
-        }, () => `the enemies to move up the road from x ${first}`);
+        await h.enemiescome(page, bought);
         assert.equal(await page.evaluate(() => window.loudest), 0, "a sound before the first shot");
         await h.until(() => page.evaluate(() => window.loudest > 0.01), () => "a gun shot heard");
     });
@@ -106,11 +95,7 @@ describe("a game in the browser, played as a person would", () => {
         await h.until(() => page.evaluate(() => document.getElementById("status").textContent ===
                                                 "Game ended. Reload the page to play again."),
                       () => "the page to say the game ended");
-        const f = await h.frame(page);
-        let white = 0;
-        for (let y = 216; y < 264; y++)
-            for (let x = 300; x < 540; x++)
-                if (h.pixel(f, x, y).every((c) => c === 255)) white++;
+        const f = await h.frame(page), white = h.newsshown(f);
         assert.ok(white > 500, `only ${white} white pixels of "Game ended" on the canvas`);
         const [r, g, b] = h.pixel(f, 750, 240); // the panel's yellow, dimmed by the band
         assert.ok(r < 120 && g < 120 && b < 60, `the band over the last frame is missing`);

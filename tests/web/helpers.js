@@ -252,6 +252,31 @@ function pausedshown(f) {
     return white > 1500;
 }
 
+// How many pixels of the news over the last frame ("Game ended", "Replay over") are white.
+function newsshown(f) {
+    let white = 0;
+    for (let y = 216; y < 264; y++)
+        for (let x = 300; x < 540; x++)
+            if (pixel(f, x, y).every((c) => c === 255)) white++;
+    return white;
+}
+
+// Waits for enemies on the road's first stretch, where they come in, and for them to move up
+// it: the page's frames against `state`, the native frames of the game before the wave.
+async function enemiescome(page, state) {
+    const road = steady(state, [380, 420, 650, 452]);
+    // The leftmost column where something stands on the stretch of road.
+    const front = async () => {
+        const on = differing(await frame(page), state[0], road, 40);
+        return on.length > 30 ? Math.min(...on.map((i) => (i / 4) % W)) : null;
+    };
+    const first = await until(front, () => "enemies on the road's first stretch");
+    await until(async () => {
+        const now = await front();
+        return now !== null && now < first - 20;
+    }, () => `the enemies to move up the road from x ${first}`);
+}
+
 // Where the page is, as the player sees it: a PNG in KORBETH_WEB_SHOTS when that is set.
 async function snapshot(page, name) {
     const dir = process.env.KORBETH_WEB_SHOTS;
@@ -260,4 +285,4 @@ async function snapshot(page, name) {
 
 module.exports = {root, web, native, W, H, scratch, copysite, until, start, open, at, click, tap,
                   tapon, frame, shown, readbmp, nativeframes, steady, differing, pixel, makerurl,
-                  keep, shows, panel, pausedshown, snapshot};
+                  keep, shows, panel, pausedshown, newsshown, enemiescome, snapshot};

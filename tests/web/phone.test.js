@@ -12,7 +12,6 @@ const landscape = {width: 851, height: 393, deviceScaleFactor: 2.75, isMobile: t
                    hasTouch: true, isLandscape: true};
 const portrait = {width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true,
                   hasTouch: true, isLandscape: false};
-const kBottomRoad = [380, 420, 650, 452]; // the road's first stretch, where enemies come in
 const kTitleText = [150, 200, 490, 250];  // "Click to Begin" at scale 3
 
 let session;
@@ -126,17 +125,8 @@ describe("a short game on a phone held sideways, by taps alone", () => {
     });
 
     test("the next-wave button brings enemies up the road", async () => {
-        const road = h.steady(bought, kBottomRoad);
-        const front = async () => {
-            const on = h.differing(await h.frame(page), bought[0], road, 40);
-            return on.length > 30 ? Math.min(...on.map((i) => (i / 4) % h.W)) : null;
-        };
         await h.tapon(page, "#wave");
-        const first = await h.until(front, () => "enemies on the road's first stretch");
-        await h.until(async () => {
-            const now = await front();
-            return now !== null && now < first - 20;
-        }, () => `the enemies to move up the road from x ${first}`);
+        await h.enemiescome(page, bought);
         await h.snapshot(page, "phone-landscape-wave");
     });
 

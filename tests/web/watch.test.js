@@ -93,11 +93,7 @@ test("a recording dropped on the page plays to its end with every checksum match
          await started(page, "game.txt");
          assert.equal(await toend(page), "every checksum matched");
          // The canvas says so too, over the last frame of the game.
-         const f = await h.frame(page);
-         let white = 0;
-         for (let y = 216; y < 264; y++)
-             for (let x = 300; x < 540; x++)
-                 if (h.pixel(f, x, y).every((c) => c === 255)) white++;
+         const white = h.newsshown(await h.frame(page));
          assert.ok(white > 500, `only ${white} white pixels of "Replay over" on the canvas`);
          assert.deepEqual(page.errors, []);
          await page.close();
