@@ -72,6 +72,7 @@
                 Module.arguments.push("--play", file);
                 watching.textContent = "Watching " + name;
                 document.body.classList.add("watching");
+                addEventListener("gameended", () => (watching.textContent = "Watched " + name));
             }, (e) => {
                 watching.textContent = "No recording to watch: " + e.message + ".";
             }).finally(() => {

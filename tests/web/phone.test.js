@@ -228,6 +228,7 @@ test("a touch that begins outside the picture reaches the game as nothing", asyn
                   () => "30 more flips");
     assert.ok(!h.panel(await h.frame(page)), "a touch from outside started the game");
     await h.shows(page, title, kTitleText, "phone-title-still");
+    await h.snapshot(page, "phone-landscape-title");
     // A tap on the picture's edge is still a click.
     await page.touchscreen.tap(c.left + 1, y);
     await h.until(async () => h.panel(await h.frame(page)), () => "the game to start");

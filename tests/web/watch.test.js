@@ -92,6 +92,7 @@ test("a recording dropped on the page plays to its end with every checksum match
              await client.send("Input.dispatchDragEvent", {type, x: 400, y: 300, data});
          await started(page, "game.txt");
          assert.equal(await toend(page), "every checksum matched");
+         await h.snapshot(page, "watch-matched");
          // The canvas says so too, over the last frame of the game.
          const white = h.newsshown(await h.frame(page));
          assert.ok(white > 500, `only ${white} white pixels of "Replay over" on the canvas`);
@@ -110,6 +111,7 @@ test("a tampered copy, opened with the file chooser, differs at the tick the run
          await chooser.accept([tampered]);
          await started(page, "tampered.txt");
          assert.equal(await toend(page), want.verdict);
+         await h.snapshot(page, "watch-tampered");
          await page.close();
      });
 
