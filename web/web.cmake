@@ -22,6 +22,8 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
              "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
 add_compile_options(-Wall -Wextra)
+# The same arithmetic as every other build: no fused multiply-add (see the top-level list).
+add_compile_options(-ffp-contract=off)
 if(KORBETH_WERROR)
   add_compile_options(-Werror)
 endif()
