@@ -3,11 +3,11 @@
 # desktop build. Read by the top-level list under emcmake (scripts/web configures it); neither
 # the tests, the bot nor the benches are built here.
 
-set(KORBETH_WEB_SDL "" CACHE PATH "SDL2 and SDL2_mixer built for WebAssembly (scripts/web-sdl)")
+set(KORBETH_WEB_SDL "" CACHE PATH "SDL2 and SDL2_mixer built for WebAssembly (scripts/sdl web)")
 set(KORBETH_ASSETGEN "" CACHE FILEPATH "The asset generator built for this machine")
 if(NOT EXISTS "${KORBETH_WEB_SDL}/lib/libSDL2.a" OR
    NOT EXISTS "${KORBETH_WEB_SDL}/lib/libSDL2_mixer.a")
-  message(FATAL_ERROR "KORBETH_WEB_SDL must name the folder scripts/web-sdl prints")
+  message(FATAL_ERROR "KORBETH_WEB_SDL must name the folder  scripts/sdl web  prints")
 endif()
 if(NOT EXISTS "${KORBETH_ASSETGEN}")
   message(FATAL_ERROR "KORBETH_ASSETGEN must name a native build's assetgen")
