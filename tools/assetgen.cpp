@@ -1,6 +1,7 @@
-// assetgen OUTDIR: draws and synthesises every picture and sound the game loads, under its
-// name in the game's list of files, plus the window and desktop icons. Run by the build; the
-// output depends on nothing but this code, so every run writes the same bytes.
+// assetgen OUTDIR [ICOFILE]: draws and synthesises every picture and sound the game loads, under
+// its name in the game's list of files, plus the window and desktop icons, and the program's
+// icon for Windows when ICOFILE is given. Run by the build; the output depends on nothing but
+// this code, so every run writes the same bytes.
 #include "assetgen.h"
 
 #include "shell/assetfiles.h"
@@ -52,8 +53,8 @@ const Noise sounds[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen OUTDIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: assetgen OUTDIR [ICOFILE]\n");
         return 2;
     }
     std::string dir = std::string(argv[1]) + "/";
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     writebmp32(dir + assetfiles[kWindowIcon], icon);
     written[kWindowIcon] = true;
     writepng(dir + "korbeth-td.png", icon); // the desktop's, installed with the menu entry
+    if (argc == 3) writeico(argv[2], icon); // korbeth-td.exe's, which Explorer shows
     // The build expects every listed file; one the generator does not know would be missing.
     for (int f = 0; f < kAssetFiles; f++)
         if (!written[f]) {

@@ -88,6 +88,8 @@ void writebmp24(const std::string& path, const Canvas& c);
 void writebmp32(const std::string& path, const Canvas& c);
 // Truecolour+alpha PNG with stored (uncompressed) deflate blocks.
 void writepng(const std::string& path, const Canvas& c);
+// Windows icon file holding the canvas as one 32-bit image with its transparency mask.
+void writeico(const std::string& path, const Canvas& c);
 // Mono 16-bit PCM at 44100 Hz.
 void writewav(const std::string& path, const std::vector<int16_t>& samples);
 

@@ -11,6 +11,20 @@
 #include <cstdlib>
 
 void TargetInit(bool window) {
+    // A window program started from a command prompt has no standard output or error: it
+    // borrows the prompt's console, so that --help and the game's messages are seen there.
+    // Started from Explorer there is none to borrow; under a shell's redirection there are
+    // handles already.
+    static bool console = false;
+    if (!console) {
+        console = true;
+        HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+        if ((err == nullptr || err == INVALID_HANDLE_VALUE) &&
+            AttachConsole(ATTACH_PARENT_PROCESS)) {
+            if (!std::freopen("CONOUT$", "w", stdout)) return;
+            if (!std::freopen("CONOUT$", "w", stderr)) return;
+        }
+    }
     // The system timer ticks every 15.6 ms unless a program asks for finer: a sleep could then
     // overrun a frame's 16 ms slot by a whole frame. Windows undoes this when the program ends.
     static bool fine = false;
