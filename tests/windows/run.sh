@@ -31,18 +31,7 @@ for tool in "$wine" Xvfb xdotool import convert compare x86_64-w64-mingw32-objdu
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/test installs it)"
 done
 
-# Waits until COMMAND succeeds, polling, for at most SECONDS: generous, as the machine may be
-# busy building something else.
-waitfor() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
-# An X client, cut off after a while: one hung client must fail a try, not hold the test.
-x() { timeout -k 5 20 "$@"; }
+. "$root/tests/waitfor.sh"
 # A Windows program's text output with the carriage returns its C runtime adds taken out.
 unix() { tr -d '\r'; }
 say() { echo "windows: $*"; }
@@ -115,13 +104,8 @@ for demo in win stress events; do
 done
 say "tdsim.exe plays win, stress and events through the native states and meets every golden"
 
-# --- The window games, on a virtual X server of our own: -displayfd says which when ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
-    2>"$work/xvfb.err" &
-xvfb=$!
-waitfor 60 test -s "$work/display" || { cat "$work/xvfb.err"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# --- The window games, on a virtual X server of our own.
+startxvfb
 
 # The title as the Linux runner draws it, and the picture a window shows, as PPM.
 "$native/bin/tdsim" --ticks 20 --render soft --shot 10:"$work/title.bmp" /dev/null >/dev/null
