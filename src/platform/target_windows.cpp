@@ -21,8 +21,9 @@ void TargetInit(bool window) {
         HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
         if ((err == nullptr || err == INVALID_HANDLE_VALUE) &&
             AttachConsole(ATTACH_PARENT_PROCESS)) {
-            if (!std::freopen("CONOUT$", "w", stdout)) return;
-            if (!std::freopen("CONOUT$", "w", stderr)) return;
+            // Where reopening fails the stream stays as it was: nowhere, as before.
+            [[maybe_unused]] std::FILE* out = std::freopen("CONOUT$", "w", stdout);
+            [[maybe_unused]] std::FILE* errs = std::freopen("CONOUT$", "w", stderr);
         }
     }
     // The system timer ticks every 15.6 ms unless a program asks for finer: a sleep could then
@@ -51,7 +52,7 @@ std::string TargetStateFolder() {
     bool absolute = (path.size() > 2 && path[1] == ':' && path[2] == '/') ||
                     (path.size() > 2 && path[0] == '/' && path[1] == '/');
     if (!absolute) return "";
-    while (path.back() == '/') path.pop_back();
+    while (!path.empty() && path.back() == '/') path.pop_back();
     return path + "/korbeth-td/";
 }
 
