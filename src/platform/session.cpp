@@ -102,7 +102,8 @@ void deliverupto(int64_t tick) {
 } // namespace
 
 bool RecordGame(const std::string& path, uint64_t (*checksum)(), std::string& why) {
-    out = std::fopen(path.c_str(), "w");
+    // In binary: a recording is the same file on every machine (Windows would end lines in CR LF).
+    out = std::fopen(path.c_str(), "wb");
     if (!out) {
         why = "cannot write the recording " + path;
         return false;
