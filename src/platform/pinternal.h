@@ -136,6 +136,9 @@ void SessionFlipped();                  // after every flip: checksums, the repl
 void SessionFrameStart();               // a frame begins: the tick's lines, the replay's input
 int SessionEnd(bool byescape);          // the game ends; the exit status the session asks for
 void SessionClose();                    // back to live play; a recording is closed as it is
+// Once watching is over, what it came to in words: "every checksum matched", where the player
+// stopped it, or the first fault; "" when nothing has been watched.
+const std::string& WatchOutcome();
 
 // Pacing: the wait after each flip. Frame n (counted from 0) lasts 16 ms, plus 1 ms on 40 of
 // every 60 frames, so that 60 frames take exactly one second.

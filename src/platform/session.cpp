@@ -27,6 +27,7 @@ ReplayCheck check;               // its checksums against the game's
 int64_t lasttick = 0;            // the flip after which watching stops by itself
 int64_t pauseat = -1;            // the flip after which the replay pauses itself, or -1
 bool told = false;               // the verdict was written on stderr
+std::string outcome;             // what watching came to, once it is over (WatchOutcome)
 
 std::string keyname(int key) {
     return key == 32 ? "space" : key == 27 ? "escape" : std::to_string(key);
@@ -70,6 +71,18 @@ void tell() {
     std::fprintf(stderr, "korbeth-td: %s: %s\n", watched.c_str(), check.verdict.c_str());
 }
 
+// Watching is over: `stopped` when the player stopped it before the replay's end.
+void over(int64_t tick, bool stopped) {
+    if (!check.ok())
+        outcome = check.verdict;
+    else if (check.want.every.empty() && !check.want.hasend)
+        outcome = "the replay holds no checksums to check";
+    else if (stopped)
+        outcome = "stopped at tick " + std::to_string(tick) + "; every checksum until then matched";
+    else
+        outcome = "every checksum matched";
+}
+
 void deliver(const ScriptEvent& e) {
     switch (e.verb) {
     case ScriptEvent::Move: InputPointer(e.x, e.y); break;
@@ -89,7 +102,8 @@ void deliverupto(int64_t tick) {
 } // namespace
 
 bool RecordGame(const std::string& path, uint64_t (*checksum)(), std::string& why) {
-    out = std::fopen(path.c_str(), "w");
+    // In binary: a recording is the same file on every machine (Windows would end lines in CR LF).
+    out = std::fopen(path.c_str(), "wb");
     if (!out) {
         why = "cannot write the recording " + path;
         return false;
@@ -127,6 +141,7 @@ bool WatchGame(const std::string& path, uint64_t (*checksum)(), int64_t pauseaft
     pauseat = pauseafter;
     nextevent = 0;
     told = false;
+    outcome.clear();
     gSession = Session::Watch;
     deliverupto(0);
     return true;
@@ -146,6 +161,7 @@ void SessionFlipped() {
         // The replay is over: a game that ends by itself has done so already.
         check.atend(tick, statesum(), false);
         tell();
+        over(tick, false);
         WindowEnd(check.ok() ? 0 : 3);
     }
     if (check.next < check.want.every.size() && check.want.every[check.next].tick == tick) {
@@ -168,11 +184,14 @@ int SessionEnd(bool byescape) {
     } else if (gSession == Session::Watch) {
         check.atend(int64_t(gFlips), statesum(), byescape);
         tell();
+        over(int64_t(gFlips), !byescape);
         status = check.ok() ? 0 : 3;
     }
     SessionClose();
     return status;
 }
+
+const std::string& WatchOutcome() { return outcome; }
 
 void SessionClose() {
     if (out) std::fclose(out);

@@ -145,7 +145,6 @@ int ClockMillis() {
 
 void ExitProgram() {
     if (headless()) throw ProgramExit{0, ""};
-    TargetEnd();
     WindowEnd(SessionEnd(true));
 }
 

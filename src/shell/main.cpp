@@ -92,8 +92,10 @@ Options options(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options o = options(argc, argv);
+    // First: on Windows this lends the game the console of the prompt it was started from,
+    // where --help prints.
     PlatformInit(Backend::Window);
+    Options o = options(argc, argv);
     std::string why;
     // A bad replay is told before anything opens, so that it can be checked without a screen.
     if (!o.play.empty() && !WatchGame(o.play, statechecksum, o.pauseat, why)) {
