@@ -34,9 +34,11 @@ async function openstress(session, query) {
             get: () => module,
             set: (m) => {
                 module = m;
-                if (m.arguments) return;
+                // The page's own Module starts with no arguments; later assignments are SDL's.
+                if (m.arguments && m.arguments.length) return;
                 m.arguments = args;
-                m.preRun = [() => m.FS_createDataFile("/", "stress.txt", script, true, false)];
+                m.preRun = [...(m.preRun || []),
+                            () => m.FS_createDataFile("/", "stress.txt", script, true, false)];
             },
         });
     }, script, args);
