@@ -42,7 +42,8 @@ foreach(lib korbeth korbeth-node)
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${lib} PUBLIC korbeth-websdl)
   target_compile_definitions(${lib} PRIVATE
-    KORBETH_URL="${KORBETH_URL}" KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
+    KORBETH_URL="${KORBETH_URL}" KORBETH_VERSION="${PROJECT_VERSION}"
+    KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
 endforeach()
 target_compile_options(korbeth-node PUBLIC -fexceptions)
 target_link_options(korbeth-node PUBLIC -fexceptions)
@@ -83,6 +84,8 @@ target_link_options(korbeth-td PRIVATE
   "SHELL:--preload-file ${KORBETH_DATA}@/data")
 add_dependencies(korbeth-td web-data)
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${KORBETH_SITE}/index.html COPYONLY)
+# The page's keeping of its game in the browser, and continuing it.
+configure_file(${CMAKE_SOURCE_DIR}/web/continue.js ${KORBETH_SITE}/continue.js COPYONLY)
 
 # The replay runner under Node, reading and writing the machine's own files.
 add_library(korbeth-sim STATIC

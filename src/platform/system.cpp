@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
+#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 
@@ -36,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 Clock::time_point slot;
 bool slotset = false;
 uint64_t paced = 0;
+
+int screenw = 0, screenh = 0; // the window's canvas as the game asked for it, pixels
 
 bool headless() { return gBackend != Backend::Window; }
 
@@ -125,8 +129,8 @@ void SetCaption(const char* caption) {
 
 void OpenScreen(int w, int h, int, int, int) {
     if (gBackend == Backend::Window) {
-        WindowOpen(w, h);
-        SoundOpen();
+        screenw = w, screenh = h;
+        if (!SessionHoldsScreen()) ShowScreen();
     } else if (gBackend == Backend::HeadlessSoft) {
         if (!gCanvas) {
             gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -136,6 +140,12 @@ void OpenScreen(int w, int h, int, int, int) {
             Cls(); // opaque black, as a fresh window is: shots of the first frames stay readable
         }
     }
+}
+
+void ShowScreen() {
+    if (screenw == 0) return;
+    WindowOpen(screenw, screenh);
+    SoundOpen();
 }
 
 void PaceFrame() {
@@ -163,6 +173,9 @@ void Flip(int) {
         return;
     }
     SessionFlipped();
+    // A continued game catching up with its recording plays those frames back to back,
+    // unseen and unheard, with no input but the recording's.
+    if (CatchingUp()) return;
 #ifdef __EMSCRIPTEN__
     WebFlipped();
 #endif
@@ -172,7 +185,7 @@ void Flip(int) {
 
 void Pause(int ms) {
     if (ms <= 0) return;
-    if (headless()) {
+    if (headless() || CatchingUp()) {
         gVirtualMillis += ms;
         return;
     }
@@ -188,10 +201,11 @@ int ClockMillis() {
 
 void ExitProgram() {
     if (headless()) throw ProgramExit{0, ""};
+    int status = SessionEnd(true);
 #ifdef __EMSCRIPTEN__
-    WebEnd();
+    WebEnd(); // after the recording's end is written: the page keeps it
 #endif
-    WindowEnd(SessionEnd(true));
+    WindowEnd(status);
 }
 
 bool AtTerminal() {
@@ -205,5 +219,35 @@ bool AtTerminal() {
 void OpenURL(const char* address) {
     gCounters.urls++;
     gCounters.lasturl = address;
-    if (!headless()) SDL_OpenURL(address); // not checked: the title screen goes on either way
+    // Not checked: the title screen goes on either way. A recording caught up with opened
+    // its page when it was played.
+    if (!headless() && !CatchingUp()) SDL_OpenURL(address);
+}
+
+// ==== Temporary, until the platform is split into one file per target: the per-target
+// parts that keeping games needs, for Linux and the web. The split's files replace them. ====
+
+std::string TargetStateFolder() {
+#ifdef __EMSCRIPTEN__
+    return ""; // the page keeps its game in the browser's storage
+#else
+    // The XDG rule: a relative path in the variable is ignored.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') {
+        std::string s = state;
+        return s + (s.back() == '/' ? "" : "/") + "korbeth-td/";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/state/korbeth-td/";
+    return "";
+#endif
+}
+
+bool TargetLockFile(std::FILE* file, bool exclusive) {
+#ifdef __EMSCRIPTEN__
+    (void)file, (void)exclusive;
+    return true; // one page, one game
+#else
+    return flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+#endif
 }

@@ -56,6 +56,26 @@ EM_JS(void, webflipped, (double now, double woke), {
     f.count++;
 });
 
+// The game's state after the last flip shown, where the tests read it as they read the flips;
+// and the first state shown, which for a continued game is where it went on.
+EM_JS(void, webstate, (double tick, int hi, int lo), {
+    var hex = function(v) { return ("0000000" + (v >>> 0).toString(16)).slice(-8); };
+    Module.state = {tick : tick, checksum : hex(hi) + hex(lo)};
+    if (!Module.firstState) Module.firstState = Module.state;
+});
+
+// The page keeps the game's recording, which the program writes into its own file system:
+// Module.readGameFile(path) hands the page a file's text (null when there is none).
+EM_JS(void, webreader, (), {
+    Module.readGameFile = function(path) {
+        try {
+            return FS.readFile(path, {encoding : "utf8"});
+        } catch (e) {
+            return null;
+        }
+    };
+});
+
 // Which renderer SDL settled on, for the tests and the benchmark.
 EM_JS(void, webrendererused, (const char* name), { Module.renderer = UTF8ToString(name); });
 
@@ -72,6 +92,7 @@ void WebInit() {
     char name[64];
     webrenderer(name, sizeof name);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, name[0] ? name : "software");
+    webreader();
 }
 
 char* WebBasePath() {
@@ -97,6 +118,10 @@ void WebFlipped() {
         told = true;
     }
     webflipped(emscripten_get_now(), woke);
+    if (gProbes.checksum) {
+        uint64_t sum = gProbes.checksum();
+        webstate(double(gFlips), int(uint32_t(sum >> 32)), int(uint32_t(sum)));
+    }
 }
 
 void WebEnd() {
