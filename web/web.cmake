@@ -37,6 +37,8 @@ target_link_libraries(korbeth-websdl INTERFACE
 # On a page and under Node the data sit in /data, or in ../data beside the runner's script.
 file(GLOB_RECURSE KORBETH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER KORBETH_SOURCES EXCLUDE REGEX ".*/src/shell/main\\.cpp$")
+# The web's own file of the platform (web.cpp) and none of the other machines' (target.h).
+list(FILTER KORBETH_SOURCES EXCLUDE REGEX ".*/src/platform/target_[a-z]+\\.cpp$")
 foreach(lib korbeth korbeth-node)
   add_library(${lib} STATIC ${KORBETH_SOURCES})
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -6,6 +6,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/replay.h"
+#include "platform/target.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -142,14 +143,6 @@ bool SessionHoldsScreen();
 // Opens the window (and the sound) at the size the game asked for, unless it is open already.
 void ShowScreen();
 
-// ---- Per target (until the platform is split into one file per target) ----
-
-// The folder for the user's state, ending in '/', not made by the call; "" when there is none.
-std::string TargetStateFolder();
-// Takes `file` for this process, shared or alone, without waiting: false when another process
-// holds it (a game that is still writing its recording).
-bool TargetLockFile(std::FILE* file, bool exclusive);
-
 // Pacing: the wait after each flip. Frame n (counted from 0) lasts 16 ms, plus 1 ms on 40 of
 // every 60 frames, so that 60 frames take exactly one second.
 int FrameStepMs(uint64_t n);
@@ -184,16 +177,6 @@ void LogPlay(const std::string& file);
 // Data folders searched for asset files, in order. The replay runner may put its own first.
 extern std::vector<std::string> gDataFolders;
 std::string FindDataFile(const char* file, std::string* looked);
-
-#ifdef __EMSCRIPTEN__
-// ---- WebAssembly (web.cpp) ----
-
-void WebInit();             // chooses the renderer the page's address names, else software
-char* WebBasePath();        // the program's folder: the page's root, or the Node script's
-void WebWait(double ms);    // gives the browser its thread for that long, at least once
-void WebFlipped();          // counts the interval since the last flip for the page's figures
-[[noreturn]] void WebEnd(); // "Game ended" over the last frame; the program stops there
-#endif
 
 // The 8x16 font: for characters 32 to 127, sixteen rows of eight pixels, high bit leftmost.
 extern const uint8_t kFont[96][16];

@@ -5,18 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <cstdlib>
-#include <sys/file.h>
-#include <thread>
-#include <unistd.h>
-
-#ifndef KORBETH_DATADIR
-#define KORBETH_DATADIR "/usr/share/korbeth-td"
-#endif
-#ifndef KORBETH_RELDATADIR
-#define KORBETH_RELDATADIR "../share/korbeth-td"
-#endif
 
 DrawState gDraw;
 Backend gBackend = Backend::HeadlessNone;
@@ -43,20 +31,6 @@ int screenw = 0, screenh = 0; // the window's canvas as the game asked for it, p
 
 bool headless() { return gBackend != Backend::Window; }
 
-void sleepuntil(Clock::time_point t) {
-#ifdef __EMSCRIPTEN__
-    WebWait(std::chrono::duration<double, std::milli>(t - Clock::now()).count());
-#else
-    // Sleep on the fine clock until just before the target, then spin for the rest. Yielding
-    // instead would hand a busy machine's core to another program for a whole time slice,
-    // several milliseconds; the spin costs under 2% of a core.
-    constexpr auto margin = std::chrono::microseconds(300);
-    auto now = Clock::now();
-    if (t - now > margin) std::this_thread::sleep_until(t - margin);
-    while (Clock::now() < t) continue;
-#endif
-}
-
 } // namespace
 
 int FrameStepMs(uint64_t n) { return n % 3 == 0 ? 16 : 17; }
@@ -67,23 +41,8 @@ void PlatformInit(Backend backend) {
     // SDL would turn SIGTERM and SIGINT into a close request, which the game never reads; a
     // desktop logout or a packager's `kill` must still end it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    gDataFolders.clear();
-#ifdef __EMSCRIPTEN__
-    WebInit();
-    char* base = WebBasePath();
-#else
-    char* base = SDL_GetBasePath();
-#endif
-    if (base) {
-        gDataFolders.push_back(base);
-        // An installed game may have been moved with its prefix: its data sit where the
-        // install put them relative to the program, before the folder compiled in.
-        gDataFolders.push_back(std::string(base) + KORBETH_RELDATADIR + "/");
-        SDL_free(base);
-    }
-    std::string data = KORBETH_DATADIR;
-    if (!data.empty() && data.back() != '/') data += '/';
-    gDataFolders.push_back(data);
+    TargetInit(backend == Backend::Window);
+    gDataFolders = TargetDataFolders();
 }
 
 void PlatformReset() {
@@ -155,11 +114,9 @@ void PaceFrame() {
     auto target = slot + std::chrono::microseconds(FrameStepUs(paced++, gControls.speed));
     if (now >= target) {
         slot = now; // late: no catch-up, the schedule restarts from now
-#ifdef __EMSCRIPTEN__
-        WebWait(0);
-#endif
+        TargetWaitUntil(now);
     } else {
-        sleepuntil(target);
+        TargetWaitUntil(target);
         slot = target;
     }
 }
@@ -176,9 +133,7 @@ void Flip(int) {
     // A continued game catching up with its recording plays those frames back to back,
     // unseen and unheard, with no input but the recording's.
     if (CatchingUp()) return;
-#ifdef __EMSCRIPTEN__
-    WebFlipped();
-#endif
+    TargetFlipped();
     PaceFrame();
     WindowFlipped();
 }
@@ -194,27 +149,20 @@ void Pause(int ms) {
 
 int ClockMillis() {
     if (headless()) return int(gVirtualMillis);
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+    auto since = Clock::now().time_since_epoch();
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 void ExitProgram() {
     if (headless()) throw ProgramExit{0, ""};
+    // The recording's end is written first: a page keeps it, and its program stops in
+    // TargetEnd.
     int status = SessionEnd(true);
-#ifdef __EMSCRIPTEN__
-    WebEnd(); // after the recording's end is written: the page keeps it
-#endif
+    TargetEnd();
     WindowEnd(status);
 }
 
-bool AtTerminal() {
-#ifdef __EMSCRIPTEN__
-    return false;
-#else
-    return isatty(STDERR_FILENO);
-#endif
-}
+bool AtTerminal() { return TargetAtTerminal(); }
 
 void OpenURL(const char* address) {
     gCounters.urls++;
@@ -222,32 +170,4 @@ void OpenURL(const char* address) {
     // Not checked: the title screen goes on either way. A recording caught up with opened
     // its page when it was played.
     if (!headless() && !CatchingUp()) SDL_OpenURL(address);
-}
-
-// ==== Temporary, until the platform is split into one file per target: the per-target
-// parts that keeping games needs, for Linux and the web. The split's files replace them. ====
-
-std::string TargetStateFolder() {
-#ifdef __EMSCRIPTEN__
-    return ""; // the page keeps its game in the browser's storage
-#else
-    // The XDG rule: a relative path in the variable is ignored.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') {
-        std::string s = state;
-        return s + (s.back() == '/' ? "" : "/") + "korbeth-td/";
-    }
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/korbeth-td/";
-    return "";
-#endif
-}
-
-bool TargetLockFile(std::FILE* file, bool exclusive) {
-#ifdef __EMSCRIPTEN__
-    (void)file, (void)exclusive;
-    return true; // one page, one game
-#else
-    return flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
-#endif
 }

@@ -1,8 +1,8 @@
 // What changes when the program runs as WebAssembly, in a browser tab or under Node: the wait
 // between frames gives the browser its thread back, the data folder, the renderer chosen by the
-// page's address, the page's own count of flip intervals, and how the end of the program looks.
-// Compiled only by the Emscripten build; the other platform files call in under __EMSCRIPTEN__.
-#ifdef __EMSCRIPTEN__
+// page's address, the page's own count of flip intervals, the game's state and recording as
+// the page reads them, and how the end of the program looks.
+// This is the web's target file (target.h): only the Emscripten build compiles it.
 #include "platform/pinternal.h"
 
 #include <emscripten.h>
@@ -86,7 +86,7 @@ EM_JS(void, webended, (), {
 
 } // namespace
 
-void WebInit() {
+void TargetInit(bool) {
     // SDL's software renderer holds 60 frames a second where WebGL has no GPU under it, as in
     // a browser without hardware acceleration; the page's address can ask for another.
     char name[64];
@@ -95,22 +95,30 @@ void WebInit() {
     webreader();
 }
 
-char* WebBasePath() {
+std::vector<std::string> TargetDataFolders() {
     char dir[4096];
     webbasepath(dir, sizeof dir);
-    return SDL_strdup(dir);
+    return {dir, std::string(dir) + KORBETH_RELDATADIR + "/", KORBETH_DATADIR "/"};
 }
 
-void WebWait(double ms) {
+// The page keeps its games in the browser's storage, not in a folder.
+std::string TargetStateFolder() { return ""; }
+
+// One page, one game.
+bool TargetLockFile(std::FILE*, bool) { return true; }
+
+void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
     // The browser shows the frame and hands over input only while the page waits, so even a
     // late frame yields once. Timers count whole milliseconds: the fraction left is spun.
+    double ms =
+        std::chrono::duration<double, std::milli>(t - std::chrono::steady_clock::now()).count();
     double end = emscripten_get_now() + ms;
     emscripten_sleep(ms >= 1 ? unsigned(ms) : 0);
     while (emscripten_get_now() < end) continue;
     woke = emscripten_get_now();
 }
 
-void WebFlipped() {
+void TargetFlipped() {
     static bool told = false;
     SDL_RendererInfo info;
     if (!told && gRenderer && SDL_GetRendererInfo(gRenderer, &info) == 0) {
@@ -124,7 +132,7 @@ void WebFlipped() {
     }
 }
 
-void WebEnd() {
+void TargetEnd() {
     // A page cannot close itself: the last frame stays, dimmed, with the news over it, and the
     // program sleeps for good (its SDL handlers stay in place, harmless, instead of calling
     // into a program that has gone).
@@ -146,4 +154,9 @@ void WebEnd() {
     for (;;) emscripten_sleep(60000);
 }
 
-#endif
+// The page's console is not a terminal anyone reads.
+bool TargetAtTerminal() { return false; }
+
+// A page keeps the canvas at its own size in pixels and scales it itself; SDL would otherwise
+// make the canvas's pixels follow the size the page gives it.
+uint32_t TargetWindowFlags() { return 0; }

@@ -145,15 +145,8 @@ void WindowOpen(int w, int h) {
     canvasw = w, canvash = h;
     pending.clear();
     downflip = 0, swallowed = false, reshow = false, shownoverlay = -1;
-#ifdef __EMSCRIPTEN__
-    // A page keeps the canvas at w by h pixels and scales it itself; SDL would otherwise make
-    // the canvas's pixels follow the size the page gives it.
-    Uint32 sizing = 0;
-#else
-    Uint32 sizing = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-#endif
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                               h, sizing);
+                               h, TargetWindowFlags());
     if (!gWindow) Fatal((std::string("cannot open the window: ") + SDL_GetError()).c_str());
     // Below half scale the text of the side panel can no longer be read.
     SDL_SetWindowMinimumSize(gWindow, w / 2, h / 2);

@@ -1,0 +1,44 @@
+// The few things that differ between the machines the game runs on: where its files are, how
+// it waits for the next frame, how the program ends. Each target has one file behind these
+// declarations (target_posix.cpp, target_windows.cpp, web.cpp); the build compiles only its own.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Once at start-up, before anything opens; `window` when the real window will be used.
+void TargetInit(bool window);
+
+// The folders searched for the pictures and sounds, in order, each with a trailing '/'.
+std::vector<std::string> TargetDataFolders();
+
+// The per-user folder this game keeps its own files in, with a trailing '/', not created by
+// the call: $XDG_STATE_HOME/korbeth-td/ or ~/.local/state/korbeth-td/ on Linux,
+// %LOCALAPPDATA%/korbeth-td/ on Windows; "" where there is none (a web page keeps its games in
+// the browser's storage instead).
+std::string TargetStateFolder();
+
+// Takes `file` for this process, shared or alone, without waiting: false when another process
+// holds it (a game still writing its recording). Reading and writing the file are not held up.
+bool TargetLockFile(std::FILE* file, bool exclusive);
+
+// Waits in real time until `t`, returning as close after it as the machine allows. A time
+// already past returns at once, except on the web, where even a late frame yields once: the
+// browser shows the frame and hands over input only while the page waits.
+void TargetWaitUntil(std::chrono::steady_clock::time_point t);
+
+// After every flip of the window, before its pacing (the web counts the page's flip intervals).
+void TargetFlipped();
+
+// Escape ended the game in the window. On the web the program stops here for good, with the
+// last frame left on the page; elsewhere this returns and the window closes as usual.
+void TargetEnd();
+
+// True when standard error goes to a terminal a person reads.
+bool TargetAtTerminal();
+
+// SDL_CreateWindow's flags for the window's size (a web page sizes the canvas itself).
+uint32_t TargetWindowFlags();

@@ -1,0 +1,72 @@
+// Linux and the other Unix desktops: data beside the program or in the installed share folder,
+// the state folder of the XDG base directories, and frame waits that sleep, then spin.
+#include "platform/pinternal.h"
+
+#include <cstdlib>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef KORBETH_DATADIR
+#define KORBETH_DATADIR "/usr/share/korbeth-td"
+#endif
+#ifndef KORBETH_RELDATADIR
+#define KORBETH_RELDATADIR "../share/korbeth-td"
+#endif
+
+void TargetInit(bool) {}
+
+std::vector<std::string> TargetDataFolders() {
+    std::vector<std::string> folders;
+    if (char* base = SDL_GetBasePath()) {
+        folders.push_back(base);
+        // An installed game may have been moved with its prefix: its data sit where the
+        // install put them relative to the program, before the folder compiled in.
+        folders.push_back(std::string(base) + KORBETH_RELDATADIR + "/");
+        SDL_free(base);
+    }
+    std::string data = KORBETH_DATADIR;
+    if (!data.empty() && data.back() != '/') data += '/';
+    if (!data.empty()) folders.push_back(data);
+    return folders;
+}
+
+namespace {
+
+// `dir` (absolute) with `sub` below it and one trailing '/'; "" when `dir` is unset or relative.
+std::string below(const char* dir, const char* sub) {
+    if (!dir || dir[0] != '/') return "";
+    std::string path = dir;
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return path + sub;
+}
+
+} // namespace
+
+std::string TargetStateFolder() {
+    // A relative XDG_STATE_HOME is ignored, as if it were unset.
+    std::string state = below(std::getenv("XDG_STATE_HOME"), "/korbeth-td/");
+    return state.empty() ? below(std::getenv("HOME"), "/.local/state/korbeth-td/") : state;
+}
+
+bool TargetLockFile(std::FILE* file, bool exclusive) {
+    return flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+}
+
+void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
+    // Sleep on the fine clock until just before the target, then spin for the rest. Yielding
+    // instead would hand a busy machine's core to another program for a whole time slice,
+    // several milliseconds; the spin costs under 2% of a core.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto margin = std::chrono::microseconds(300);
+    if (t - Clock::now() > margin) std::this_thread::sleep_until(t - margin);
+    while (Clock::now() < t) continue;
+}
+
+void TargetFlipped() {}
+
+void TargetEnd() {}
+
+bool TargetAtTerminal() { return isatty(STDERR_FILENO); }
+
+uint32_t TargetWindowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }

@@ -1,0 +1,70 @@
+// Windows: the data beside the program (a zip unpacked anywhere), the state folder under
+// %LOCALAPPDATA%, and frame waits on a system timer set to tick every millisecond.
+#include "platform/pinternal.h"
+
+#include <windows.h>
+
+#include <io.h>
+#include <timeapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+void TargetInit(bool window) {
+    // The system timer ticks every 15.6 ms unless a program asks for finer: a sleep could then
+    // overrun a frame's 16 ms slot by a whole frame. Windows undoes this when the program ends.
+    static bool fine = false;
+    if (window && !fine) fine = timeBeginPeriod(1) == TIMERR_NOERROR;
+}
+
+std::vector<std::string> TargetDataFolders() {
+    std::vector<std::string> folders;
+    if (char* base = SDL_GetBasePath()) {
+        folders.push_back(base);
+        SDL_free(base);
+    }
+    return folders;
+}
+
+std::string TargetStateFolder() {
+    // Only an absolute folder will do (a drive's "C:\..." or a share's "\\server\..."): a
+    // relative one would follow the current folder wherever the game was started from.
+    const char* local = std::getenv("LOCALAPPDATA");
+    if (!local) return "";
+    std::string path = local;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    bool absolute = (path.size() > 2 && path[1] == ':' && path[2] == '/') ||
+                    (path.size() > 2 && path[0] == '/' && path[1] == '/');
+    if (!absolute) return "";
+    while (path.back() == '/') path.pop_back();
+    return path + "/korbeth-td/";
+}
+
+bool TargetLockFile(std::FILE* file, bool exclusive) {
+    // Windows' locks bar the bytes they cover even to the file's own other handles (the one
+    // that resizes it, say): one byte far past any recording's end is locked instead.
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x7FFFFFFF;
+    DWORD how = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    return h != INVALID_HANDLE_VALUE && LockFileEx(h, how, 0, 1, 0, &at);
+}
+
+void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
+    // Sleep counts whole milliseconds and may overrun by up to one more: sleep until 2 ms
+    // before the target, then spin for the rest (about a tenth of a core at 60 frames a second).
+    using Clock = std::chrono::steady_clock;
+    auto sleep = std::chrono::duration_cast<std::chrono::milliseconds>(
+        t - Clock::now() - std::chrono::milliseconds(2));
+    if (sleep.count() > 0) Sleep(DWORD(sleep.count()));
+    while (Clock::now() < t) continue;
+}
+
+void TargetFlipped() {}
+
+void TargetEnd() {}
+
+bool TargetAtTerminal() { return _isatty(_fileno(stderr)); }
+
+uint32_t TargetWindowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
