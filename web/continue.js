@@ -43,14 +43,12 @@
     }
 
     function begin() {
+        Module.FS_createPath("/", kFolder.slice(1), true, true);
         const text = kept(), level = unfinished(text);
         if (!level) return start(["--record", kFile]);
         Module.addRunDependency("korbeth-choice");
         offer(level, (resume) => {
-            if (resume) {
-                Module.FS_createPath("/", kFolder.slice(1), true, true);
-                Module.FS_createDataFile(kFolder, kName, text, true, true);
-            }
+            if (resume) Module.FS_createDataFile(kFolder, kName, text, true, true);
             start(resume ? ["--continue", kFile] : ["--record", kFile]);
             // Once the offer has gone from the screen: the replay holds the page a moment.
             requestAnimationFrame(() => setTimeout(() => {
@@ -71,7 +69,7 @@
     style.textContent = `
       #offer {
         position: fixed; inset: 0; display: flex; flex-direction: column; align-items: center;
-        justify-content: center; gap: 1em; background: rgba(16, 16, 20, 0.9); color: #e0e0e8;
+        justify-content: center; gap: 1em; background: #101014; color: #e0e0e8;
         font: 18px/1.5 sans-serif; text-align: center; padding: 1em;
       }
       #offer div { display: flex; gap: 1em; flex-wrap: wrap; justify-content: center; }
