@@ -11,6 +11,8 @@
     const kFolder = "/games", kName = "game.txt";
     const kFile = kFolder + "/" + kName; // where the program writes it
     let playing = false;
+    let timer = 0;     // the copying every second, while the game runs
+    let copied = null; // the text last copied: an unchanged game is not written again
 
     // The program reads its arguments when main starts: they are added to this array then.
     Module.arguments = Module.arguments || [];
@@ -27,9 +29,10 @@
     function keep() {
         if (!playing || typeof Module.readGameFile !== "function") return;
         const text = Module.readGameFile(kFile);
-        if (!text) return;
+        if (!text || text === copied) return;
         try {
             localStorage.setItem(kKey, text);
+            copied = text;
         } catch (e) {
             // Full or turned off: the game goes on, unkept.
         }
@@ -60,7 +63,7 @@
     function start(args) {
         Module.arguments.push(...args);
         playing = true;
-        setInterval(keep, 1000);
+        timer = setInterval(keep, 1000);
     }
 
     // ---- What the player sees: the offer, and the button that saves the recording ----
@@ -133,10 +136,11 @@
         if (document.visibilityState === "hidden") keep();
     });
     window.addEventListener("pagehide", keep);
-    // The program's end has written the recording's last lines.
+    // The program's end has written the recording's last lines; nothing changes after them.
     const ended = Module.onGameEnded;
     Module.onGameEnded = () => {
         keep();
+        clearInterval(timer);
         if (ended) ended();
     };
 })();
