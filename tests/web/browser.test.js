@@ -109,14 +109,7 @@ describe("a game in the browser, played as a person would", () => {
     test("P pauses the page as it pauses the window: \"PAUSED\", no flip; P again goes on",
          async () => {
              const flips = () => page.evaluate(() => Module.flips.count);
-             const pausedshown = async () => {
-                 const f = await h.frame(page);
-                 let white = 0;
-                 for (let y = 212; y < 268; y++)
-                     for (let x = 326; x < 514; x++)
-                         if (h.pixel(f, x, y).every((c) => c > 225)) white++;
-                 return white > 1500;
-             };
+             const pausedshown = () => h.pausedshown(page);
              await page.keyboard.press("p");
              await h.until(pausedshown, () => "\"PAUSED\" over the frame");
              const held = await flips();

@@ -21,15 +21,6 @@ function panel(f) {
     return r > 200 && g > 180 && b < 80;
 }
 
-async function paused(page) {
-    const f = await h.frame(page);
-    let white = 0;
-    for (let y = 212; y < 268; y++)
-        for (let x = 326; x < 514; x++)
-            if (h.pixel(f, x, y).every((c) => c > 225)) white++;
-    return white > 1500;
-}
-
 // The native runner on a recording: its status and final object.
 function runner(file) {
     const r = spawnSync(path.join(h.native, "bin", "tdsim"), [file], {encoding: "utf8"});
@@ -52,7 +43,7 @@ test("reloaded in the middle of a wave, the page offers the game and goes on whe
          // Held still with the window's own P, which no recording holds, so that the state
          // read here is the last one the page keeps.
          await page.keyboard.press("p");
-         await h.until(() => paused(page), () => "\"PAUSED\"");
+         await h.until(() => h.pausedshown(page), () => "\"PAUSED\"");
          const held = await page.evaluate(() => Module.state);
          assert.ok(held.tick > sent, `state at tick ${held.tick}`);
 

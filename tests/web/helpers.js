@@ -189,6 +189,16 @@ function pixel(f, x, y) {
     return [f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]];
 }
 
+// Whether the canvas shows "PAUSED", drawn in white at scale 4 about its middle.
+async function pausedshown(page) {
+    const f = await frame(page);
+    let white = 0;
+    for (let y = 212; y < 268; y++)
+        for (let x = 326; x < 514; x++)
+            if (pixel(f, x, y).every((c) => c > 225)) white++;
+    return white > 1500;
+}
+
 // The maker's web page, as the web build was configured.
 function makerurl() {
     const cache = fs.readFileSync(path.join(web, "CMakeCache.txt"), "utf8");
@@ -205,4 +215,4 @@ function keep(f, name) {
 }
 
 module.exports = {root, web, native, W, H, scratch, until, start, open, at, click, frame, shown,
-                  readbmp, nativeframes, steady, differing, pixel, makerurl, keep};
+                  readbmp, nativeframes, steady, differing, pixel, pausedshown, makerurl, keep};
