@@ -22,12 +22,12 @@
 
 namespace {
 
+const char* kUsage =
+    "usage: soundtrack [--data DIR] [--ticks N] [--quantum Q] [--figures] SCRIPT [OUT.wav]\n"
+    "       soundtrack [--data DIR] [--quantum Q] --ping N [OUT.wav]\n";
+
 [[noreturn]] void usage(const std::string& why) {
-    std::fprintf(stderr, "soundtrack: %s\n", why.c_str());
-    std::fprintf(stderr,
-                 "usage: soundtrack [--data DIR] [--ticks N] [--quantum Q] [--figures] SCRIPT "
-                 "[OUT.wav]\n"
-                 "       soundtrack [--data DIR] [--quantum Q] --ping N [OUT.wav]\n");
+    std::fprintf(stderr, "soundtrack: %s\n%s", why.c_str(), kUsage);
     std::exit(2);
 }
 
@@ -116,7 +116,10 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) usage(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--data")
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--data")
             options.datafolder = arg();
         else if (a == "--ticks")
             options.ticks = number(a, arg());

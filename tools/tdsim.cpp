@@ -29,12 +29,13 @@
 
 namespace {
 
+const char* kUsage =
+    "usage: tdsim [--ticks N] [--trace FILE [--every K]] [--entities]\n"
+    "             [--render none|soft] [--shot T:FILE]... [--timedemo] [--data DIR]\n"
+    "             [--expect GOLDEN] SCRIPT\n";
+
 [[noreturn]] void usage(const std::string& why) {
-    std::fprintf(stderr, "tdsim: %s\n", why.c_str());
-    std::fprintf(stderr,
-                 "usage: tdsim [--ticks N] [--trace FILE [--every K]] [--entities]\n"
-                 "             [--render none|soft] [--shot T:FILE]... [--timedemo] [--data DIR]\n"
-                 "             [--expect GOLDEN] SCRIPT\n");
+    std::fprintf(stderr, "tdsim: %s\n%s", why.c_str(), kUsage);
     std::exit(2);
 }
 
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) usage(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--ticks")
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--ticks")
             options.ticks = count(a, arg(), 1), userticks = true;
         else if (a == "--trace")
             tracefile = arg();
