@@ -1,6 +1,7 @@
 // assetgen OUTDIR: draws and synthesises every picture and sound the game loads, under its
-// name in the game's list of files, plus the window and desktop icons. Run by the build; the
-// output depends on nothing but this code, so every run writes the same bytes.
+// name in the game's list of files, plus the window and desktop icons; assetgen --web OUTDIR
+// draws the web page's icons alone. Run by the build; the output depends on nothing but this
+// code, so every run writes the same bytes.
 #include "assetgen.h"
 
 #include "shell/assetfiles.h"
@@ -49,11 +50,23 @@ const Noise sounds[] = {
     {kSonarSound, makesonarsound},
 };
 
+// The page's icons, for a phone's home screen and the browser's install: the desktop icon
+// scaled up, and one for launchers that cut their own shape. Written by "assetgen --web OUTDIR"
+// into the web build only.
+int webicons(const std::string& dir) {
+    Canvas icon = makeicon();
+    writepngpacked(dir + "korbeth-td-192.png", scaledup(icon, 192 / icon.w));
+    writepngpacked(dir + "korbeth-td-512.png", scaledup(icon, 512 / icon.w));
+    writepngpacked(dir + "korbeth-td-maskable.png", makemaskableicon(512));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--web") return webicons(std::string(argv[2]) + "/");
     if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen OUTDIR\n");
+        std::fprintf(stderr, "usage: assetgen OUTDIR | assetgen --web OUTDIR\n");
         return 2;
     }
     std::string dir = std::string(argv[1]) + "/";

@@ -88,6 +88,8 @@ void writebmp24(const std::string& path, const Canvas& c);
 void writebmp32(const std::string& path, const Canvas& c);
 // Truecolour+alpha PNG with stored (uncompressed) deflate blocks.
 void writepng(const std::string& path, const Canvas& c);
+// The same packed by runs: small for a picture scaled up by whole numbers.
+void writepngpacked(const std::string& path, const Canvas& c);
 // Mono 16-bit PCM at 44100 Hz.
 void writewav(const std::string& path, const std::vector<int16_t>& samples);
 
@@ -112,6 +114,11 @@ Canvas makebullet();
 Canvas makebomb();
 Canvas makeexplode();
 Canvas makeicon();
+// The icon `k` times as large, every pixel a k by k square.
+Canvas scaledup(const Canvas& c, int k);
+// The icon for a launcher that cuts its own shape: `size` square, the dark blue of the icon's rim
+// to every edge, the icon whole inside the circle that any cut keeps.
+Canvas makemaskableicon(int size);
 
 std::vector<int16_t> makebombsound();
 std::vector<int16_t> makegunsound();

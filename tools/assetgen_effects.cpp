@@ -1,5 +1,6 @@
 // Shots and effects: the bullet (nose up, since an upward shot is drawn unturned), the round
-// bomb, the ten-frame explosion strip, and the window and desktop icon.
+// bomb, the ten-frame explosion strip, and the window and desktop icon with the page's larger
+// copies of it.
 #include "assetgen.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
+const Rgb kIconRim{16, 36, 72}; // the dark blue round the icon's tile
 
 // One explosion frame: a flash, a fireball whose ragged rim grows, then smoke that thins out.
 Canvas boomframe(int f) {
@@ -131,10 +133,28 @@ Canvas makeicon() {
             double px = x + 0.5, py = y + 0.5;
             if (!tile(px, py, 10)) continue;
             bool rim = x == 0 || y == 0 || x == 63 || y == 63 || !tile(px, py, 9);
-            c.put(x, y, rim ? Rgb{16, 36, 72} : water.get(x, y));
+            c.put(x, y, rim ? kIconRim : water.get(x, y));
         }
     for (int y = 0; y < 60; y++)
         for (int x = 0; x < 60; x++)
             if (head.filled(x / 2, y / 2)) c.put(x + 2, y, head.get(x / 2, y / 2));
     return c;
+}
+
+Canvas scaledup(const Canvas& c, int k) {
+    Canvas out(c.w * k, c.h * k);
+    for (int y = 0; y < out.h; y++)
+        for (int x = 0; x < out.w; x++) out.put(x, y, c.get(x / k, y / k));
+    return out;
+}
+
+Canvas makemaskableicon(int size) {
+    // The circle kept has a radius of 40% of the side: a square of side s fits inside it while
+    // s is at most 0.4 * sqrt(2) = 0.566 of the side, so the icon takes half.
+    Canvas icon = makeicon(), out(size, size);
+    int k = size / 2 / icon.w;
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++) out.put(x, y, kIconRim);
+    out.blit(scaledup(icon, k), (size - icon.w * k) / 2, (size - icon.h * k) / 2);
+    return out;
 }

@@ -1,5 +1,6 @@
 // File writers of the asset generator: Windows BMP (24 and 32 bit), a minimal PNG (stored
-// deflate blocks, CRC32, Adler32) for the desktop icon, and 16-bit mono WAV.
+// deflate blocks, CRC32, Adler32) for the desktop icon, the same packed by runs for the page's
+// large icons, and 16-bit mono WAV.
 #include "assetgen.h"
 
 #include <algorithm>
@@ -103,38 +104,120 @@ void writebmp32(const std::string& path, const Canvas& c) {
     save(path, b);
 }
 
-void writepng(const std::string& path, const Canvas& c) {
-    Bytes raw; // filter byte 0 then RGBA for every row
-    for (int y = 0; y < c.h; y++) {
-        raw.push_back(0);
-        for (int x = 0; x < c.w; x++) {
-            Rgb p = c.get(x, y);
-            raw.push_back(p.r), raw.push_back(p.g), raw.push_back(p.b);
-            raw.push_back(c.filled(x, y) ? 255 : 0);
+namespace {
+
+// Deflate's fixed-code block, enough for pictures made of runs: every byte is a literal, or a
+// copy of the byte before it (distance 1) for runs of four or more.
+class Runs {
+  public:
+    explicit Runs(Bytes& out) : out(out) { bits(1, 1), bits(1, 2); } // the last block, fixed codes
+    void literal(int v) {
+        if (v < 144)
+            code(0x30 + v, 8);
+        else
+            code(0x190 + v - 144, 9);
+    }
+    void copy(int length) { // 3 to 258 bytes, one back
+        static const int base[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        int i = 28;
+        while (base[i] > length) i--;
+        int sym = 257 + i, extra = i < 8 || i == 28 ? 0 : (i - 4) / 4;
+        if (sym < 280)
+            code(sym - 256, 7);
+        else
+            code(0xC0 + sym - 280, 8);
+        bits(uint32_t(length - base[i]), extra);
+        code(0, 5); // distance 1
+    }
+    void finish() {
+        code(0, 7); // end of block
+        if (used) out.push_back(uint8_t(acc));
+    }
+
+  private:
+    Bytes& out;
+    uint32_t acc = 0; // bits not yet written, lowest first
+    int used = 0;
+    void bits(uint32_t v, int n) {
+        for (int k = 0; k < n; k++) {
+            acc |= ((v >> k) & 1) << used;
+            if (++used == 8) out.push_back(uint8_t(acc)), acc = 0, used = 0;
         }
     }
-    Bytes z{0x78, 0x01}; // zlib header: deflate, 32K window, no dictionary
-    for (size_t at = 0, n; at < raw.size(); at += n) {
-        n = std::min<size_t>(65535, raw.size() - at);
-        z.push_back(at + n == raw.size() ? 1 : 0); // stored block, final flag on the last
-        le16(z, uint32_t(n));
-        le16(z, uint32_t(~n & 0xFFFF));
-        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+    void code(uint32_t v, int n) { // Huffman codes go highest bit first
+        for (int k = n - 1; k >= 0; k--) bits((v >> k) & 1, 1);
     }
+};
+
+void deflateruns(Bytes& z, const Bytes& raw) {
+    Runs r(z);
+    for (size_t i = 0, n; i < raw.size(); i += n) {
+        for (n = 1; i + n < raw.size() && raw[i + n] == raw[i];) n++;
+        // A run of n equal bytes: the first as itself, the rest copied from the byte before.
+        r.literal(raw[i]);
+        size_t left = n - 1;
+        for (size_t k; left >= 3; left -= k) r.copy(int(k = std::min<size_t>(left, 258)));
+        for (; left > 0; left--) r.literal(raw[i]);
+    }
+    r.finish();
+}
+
+void png(const std::string& path, const Canvas& c, bool packed) {
+    // Rows as filter byte and RGBA. Packed, a row the same as the one above is sent as that
+    // ("up", all zeros) and any other as the step from the pixel before ("sub"), so that a
+    // picture scaled up by whole numbers becomes long runs of zeros.
+    Bytes raw;
+    std::vector<uint8_t> row, above;
+    for (int y = 0; y < c.h; y++) {
+        row.clear();
+        for (int x = 0; x < c.w; x++) {
+            Rgb p = c.get(x, y);
+            row.insert(row.end(), {p.r, p.g, p.b, uint8_t(c.filled(x, y) ? 255 : 0)});
+        }
+        if (!packed) {
+            raw.push_back(0);
+            raw.insert(raw.end(), row.begin(), row.end());
+        } else if (row == above) {
+            raw.push_back(2);
+            raw.insert(raw.end(), row.size(), 0);
+        } else {
+            raw.push_back(1);
+            for (size_t i = 0; i < row.size(); i++)
+                raw.push_back(uint8_t(row[i] - (i >= 4 ? row[i - 4] : 0)));
+        }
+        above = row;
+    }
+    Bytes z{0x78, 0x01}; // zlib header: deflate, 32K window, no dictionary
+    if (packed)
+        deflateruns(z, raw);
+    else
+        for (size_t at = 0, n; at < raw.size(); at += n) {
+            n = std::min<size_t>(65535, raw.size() - at);
+            z.push_back(at + n == raw.size() ? 1 : 0); // stored block, final flag on the last
+            le16(z, uint32_t(n));
+            le16(z, uint32_t(~n & 0xFFFF));
+            z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+        }
     uint32_t a = 1, s = 0;
     for (uint8_t v : raw) a = (a + v) % 65521, s = (s + a) % 65521;
     be32(z, (s << 16) | a);
 
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
     be32(ihdr, c.w);
     be32(ihdr, c.h);
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, deflate, adaptive, no interlace
-    chunk(png, "IHDR", ihdr);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    save(path, png);
+    chunk(out, "IHDR", ihdr);
+    chunk(out, "IDAT", z);
+    chunk(out, "IEND", {});
+    save(path, out);
 }
+
+} // namespace
+
+void writepng(const std::string& path, const Canvas& c) { png(path, c, false); }
+void writepngpacked(const std::string& path, const Canvas& c) { png(path, c, true); }
 
 void writewav(const std::string& path, const std::vector<int16_t>& samples) {
     uint32_t data = uint32_t(samples.size() * 2);

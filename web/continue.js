@@ -7,6 +7,10 @@
 // Loaded after the page's Module and before korbeth-td.js, which reads what is set here.
 "use strict";
 (function () {
+    // A page that watches a recording plays someone's game, not the player's: it neither keeps
+    // it over the player's own nor offers to continue.
+    const params = new URLSearchParams(location.search);
+    if (params.has("play") || params.has("watch")) return;
     const kKey = "korbeth-td.game";  // the browser's storage: the recording's text
     const kFolder = "/games", kName = "game.txt";
     const kFile = kFolder + "/" + kName; // where the program writes it
@@ -137,10 +141,8 @@
     });
     window.addEventListener("pagehide", keep);
     // The program's end has written the recording's last lines; nothing changes after them.
-    const ended = Module.onGameEnded;
-    Module.onGameEnded = () => {
+    addEventListener("gameended", () => {
         keep();
         clearInterval(timer);
-        if (ended) ended();
-    };
+    });
 })();

@@ -6,6 +6,8 @@ const fs = require("fs");
 const http = require("http");
 const path = require("path");
 
+// What a browser insists on: WebAssembly compiled while it downloads only as application/wasm,
+// a service worker only as JavaScript, and the app manifest as application/manifest+json.
 const types = {
     ".html": "text/html; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
@@ -13,6 +15,9 @@ const types = {
     ".data": "application/octet-stream",
     ".png": "image/png",
     ".ico": "image/x-icon",
+    ".webmanifest": "application/manifest+json",
+    ".json": "application/json",
+    ".txt": "text/plain; charset=utf-8",
 };
 
 // Starts serving folder; resolves to the server once it listens.

@@ -51,7 +51,8 @@ target_compile_options(korbeth-node PUBLIC -fexceptions)
 target_link_options(korbeth-node PUBLIC -fexceptions)
 
 # The pictures and sounds, drawn by the generator on this machine into data/; the icon also
-# becomes the page's favicon. The generator names its own files, so no list is kept here.
+# becomes the page's favicon, and the generator draws it larger for the app manifest (those
+# icons go into the site only). The generator names its own files, so no list is kept here.
 set(KORBETH_DATA_STAMP ${CMAKE_BINARY_DIR}/data.stamp)
 add_custom_command(
   OUTPUT ${KORBETH_DATA_STAMP}
@@ -59,6 +60,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KORBETH_DATA} ${KORBETH_SITE}
   COMMAND ${KORBETH_ASSETGEN} ${KORBETH_DATA}
   COMMAND ${CMAKE_COMMAND} -E copy ${KORBETH_DATA}/korbeth-td.png ${KORBETH_SITE}/korbeth-td.png
+  COMMAND ${KORBETH_ASSETGEN} --web ${KORBETH_SITE}
   COMMAND ${CMAKE_COMMAND} -E touch ${KORBETH_DATA_STAMP}
   DEPENDS ${KORBETH_ASSETGEN}
   COMMENT "Drawing the game's pictures and synthesising its sounds for the web"
@@ -79,15 +81,30 @@ target_link_libraries(korbeth-td PRIVATE korbeth)
 set_target_properties(korbeth-td PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SITE} SUFFIX ".js"
   LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE}")
+# The page reaches the file system (a recording to watch) and holds the start until it is there.
 target_link_options(korbeth-td PRIVATE
   -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   "@${KORBETH_SDL_GLUE}"
   "SHELL:--preload-file ${KORBETH_DATA}@/data")
 add_dependencies(korbeth-td web-data)
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${KORBETH_SITE}/index.html COPYONLY)
-# The page's keeping of its game in the browser, and continuing it.
-configure_file(${CMAKE_SOURCE_DIR}/web/continue.js ${KORBETH_SITE}/continue.js COPYONLY)
+# The page, its scripts (continue.js: the page's keeping of its game in the browser, and
+# continuing it) and the app manifest, as they are.
+foreach(file index.html touch.js watch.js continue.js korbeth-td.webmanifest)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${KORBETH_SITE}/${file} COPYONLY)
+endforeach()
+
+# The service worker that keeps the site for offline play, written last: it names every file of
+# the site as the build left it, and the build's identity, a hash of them all (web/worker.cmake).
+# It runs on every build and rewrites the worker only when a file has changed. Anything else a
+# build step writes into the site must be listed here, so that it is there before the worker.
+add_custom_target(web-worker ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${KORBETH_SITE}
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js -P ${CMAKE_SOURCE_DIR}/web/worker.cmake
+  COMMENT "Naming the site's files and the build's identity in its service worker"
+  VERBATIM)
+add_dependencies(web-worker korbeth-td web-data)
 
 # The replay runner under Node, reading and writing the machine's own files.
 add_library(korbeth-sim STATIC

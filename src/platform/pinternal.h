@@ -142,6 +142,9 @@ std::string NewGameFile(std::string& why);
 bool SessionHoldsScreen();
 // Opens the window (and the sound) at the size the game asked for, unless it is open already.
 void ShowScreen();
+// Once watching is over, what it came to in words: "every checksum matched", where the player
+// stopped it, or the first fault; "" when nothing has been watched.
+const std::string& WatchOutcome();
 
 // Pacing: the wait after each flip. Frame n (counted from 0) lasts 16 ms, plus 1 ms on 40 of
 // every 60 frames, so that 60 frames take exactly one second.

@@ -42,6 +42,7 @@ ReplayCheck check;               // its checksums against the game's
 int64_t lasttick = 0;            // the flip after which watching stops; where continuing goes live
 int64_t pauseat = -1;            // the flip after which the replay pauses itself, or -1
 bool told = false;               // the verdict was written on stderr
+std::string outcome;             // what watching came to, once it is over (WatchOutcome)
 
 // ---- Continuing ----
 std::FILE* source = nullptr; // the file continued, held (and locked) until the game goes live
@@ -159,6 +160,18 @@ void tell() {
     if (told || check.ok()) return;
     told = true;
     std::fprintf(stderr, "korbeth-td: %s: %s\n", watched.c_str(), check.verdict.c_str());
+}
+
+// Watching is over: `stopped` when the player stopped it before the replay's end.
+void over(int64_t tick, bool stopped) {
+    if (!check.ok())
+        outcome = check.verdict;
+    else if (check.want.every.empty() && !check.want.hasend)
+        outcome = "the replay holds no checksums to check";
+    else if (stopped)
+        outcome = "stopped at tick " + std::to_string(tick) + "; every checksum until then matched";
+    else
+        outcome = "every checksum matched";
 }
 
 void deliver(const ScriptEvent& e) {
@@ -301,6 +314,7 @@ bool WatchGame(const std::string& path, const GameProbes& probes, int64_t pausea
     pauseat = pauseafter;
     nextevent = 0;
     told = false;
+    outcome.clear();
     gSession = Session::Watch;
     deliverupto(0);
     return true;
@@ -395,6 +409,7 @@ void SessionFlipped() {
         // The replay is over: a game that ends by itself has done so already.
         check.atend(tick, statesum(), false);
         tell();
+        over(tick, false);
         WindowEnd(check.ok() ? 0 : 3);
     }
     if (check.next < check.want.every.size() && check.want.every[check.next].tick == tick) {
@@ -417,6 +432,7 @@ int SessionEnd(bool byescape) {
     } else if (gSession == Session::Watch) {
         check.atend(int64_t(gFlips), statesum(), byescape);
         tell();
+        over(int64_t(gFlips), !byescape);
         status = check.ok() ? 0 : 3;
     } else if (gSession == Session::Catchup) {
         check.fail("the game ended at tick " + std::to_string(gFlips) + ", before tick " +
@@ -429,6 +445,8 @@ int SessionEnd(bool byescape) {
     SessionClose();
     return status;
 }
+
+const std::string& WatchOutcome() { return outcome; }
 
 void SessionClose() {
     if (out) std::fclose(out);

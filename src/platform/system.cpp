@@ -156,10 +156,8 @@ int ClockMillis() {
 void ExitProgram() {
     if (headless()) throw ProgramExit{0, ""};
     // The recording's end is written first: a page keeps it, and its program stops in
-    // TargetEnd.
-    int status = SessionEnd(true);
-    TargetEnd();
-    WindowEnd(status);
+    // TargetEnd, inside WindowEnd.
+    WindowEnd(SessionEnd(true));
 }
 
 bool AtTerminal() { return TargetAtTerminal(); }

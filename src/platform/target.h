@@ -1,6 +1,7 @@
 // The few things that differ between the machines the game runs on: where its files are, how
 // it waits for the next frame, how the program ends. Each target has one file behind these
-// declarations (target_posix.cpp, target_windows.cpp, web.cpp); the build compiles only its own.
+// declarations (target_posix.cpp, target_windows.cpp, web.cpp and webpage.cpp); the build
+// compiles only its own.
 #pragma once
 
 #include <chrono>
@@ -33,9 +34,14 @@ void TargetWaitUntil(std::chrono::steady_clock::time_point t);
 // After every flip of the window, before its pacing (the web counts the page's flip intervals).
 void TargetFlipped();
 
-// Escape ended the game in the window. On the web the program stops here for good, with the
-// last frame left on the page; elsewhere this returns and the window closes as usual.
-void TargetEnd();
+// The window's program ends with `status`: the game ended, or watching a replay did. On the
+// web the program stops here for good, with the last frame left on the page and the page told
+// the status and what watching came to; elsewhere this returns and the window closes as usual.
+void TargetEnd(int status);
+
+// The window's own controls (pause, speed, sound) now show otherwise: a web page's buttons
+// show the same (webpage.cpp); elsewhere nothing.
+void TargetControlsShown();
 
 // True when standard error goes to a terminal a person reads.
 bool TargetAtTerminal();

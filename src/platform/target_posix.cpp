@@ -65,7 +65,9 @@ void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
 
 void TargetFlipped() {}
 
-void TargetEnd() {}
+void TargetEnd(int) {}
+
+void TargetControlsShown() {}
 
 bool TargetAtTerminal() { return isatty(STDERR_FILENO); }
 

@@ -63,7 +63,9 @@ void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
 
 void TargetFlipped() {}
 
-void TargetEnd() {}
+void TargetEnd(int) {}
+
+void TargetControlsShown() {}
 
 bool TargetAtTerminal() { return _isatty(_fileno(stderr)); }
 

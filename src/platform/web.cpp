@@ -79,9 +79,10 @@ EM_JS(void, webreader, (), {
 // Which renderer SDL settled on, for the tests and the benchmark.
 EM_JS(void, webrendererused, (const char* name), { Module.renderer = UTF8ToString(name); });
 
-// Tells the page, which says so under the canvas.
-EM_JS(void, webended, (), {
-    if (typeof Module.onGameEnded == "function") Module.onGameEnded();
+// Tells the page, which says so under the canvas: the exit status the game would have had, and
+// for a watched replay what watching came to.
+EM_JS(void, webended, (int status, const char* outcome), {
+    if (typeof Module.onGameEnded == "function") Module.onGameEnded(status, UTF8ToString(outcome));
 });
 
 } // namespace
@@ -132,10 +133,12 @@ void TargetFlipped() {
     }
 }
 
-void TargetEnd() {
+void TargetEnd(int status) {
     // A page cannot close itself: the last frame stays, dimmed, with the news over it, and the
     // program sleeps for good (its SDL handlers stay in place, harmless, instead of calling
-    // into a program that has gone).
+    // into a program that has gone). The window's tags would only hide the news.
+    gControls.paused = false;
+    gControls.speed = 1;
     SetBlend(3);
     SetDrawAngle(0);
     SetDrawScale(1, 1);
@@ -145,12 +148,12 @@ void TargetEnd() {
     SetColor(255, 255, 255);
     SetAlpha(1);
     SetDrawScale(3, 3);
-    const char* text = "Game ended";
+    const char* text = WatchOutcome().empty() ? "Game ended" : "Replay over";
     DrawTextAt(text, 420 - float(std::strlen(text)) * 8 * 3 / 2, 216);
     SetDrawScale(1, 1);
     RenderPresent();
     SoundClose();
-    webended();
+    webended(status, WatchOutcome().c_str());
     for (;;) emscripten_sleep(60000);
 }
 

@@ -222,9 +222,14 @@ void WindowPause(int ms) {
     }
 }
 
-void WindowNoteShown() { shownoverlay = OverlayKey(); }
+void WindowNoteShown() {
+    int key = OverlayKey();
+    if (key != shownoverlay) TargetControlsShown();
+    shownoverlay = key;
+}
 
 void WindowEnd(int status) {
+    TargetEnd(status);
     WindowClose();
     std::exit(status);
 }

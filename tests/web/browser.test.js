@@ -10,30 +10,8 @@ let session;
 before(async () => (session = await h.start()));
 after(async () => session && session.stop());
 
-// What the page draws on the canvas must be the desktop game's picture: the pixels that stand
-// still in the native runner's frames of one state (road, town, panel, text; not the water or
-// the enemies) must all be there, each channel within 3 of the native value (the wasm software
-// blitters round blends a little differently from the native SIMD ones).
-async function shows(page, state, box, name, read = h.frame) {
-    const mask = h.steady(state, box);
-    assert.ok(mask.length > 1000, `${name}: too few steady pixels to compare`);
-    let last;
-    return h.until(async () => {
-        last = await read(page);
-        return h.differing(last, state[0], mask).length === 0;
-    }, () => `${name}: ${h.differing(last, state[0], mask).length} of ${mask.length} steady ` +
-                 `pixels differ from the native runner's (page's frame: ${h.keep(last, name)})`);
-}
-
-// The side panel's yellow, seen once the game has begun.
-function panel(f) {
-    const [r, g, b] = h.pixel(f, 750, 200);
-    return r > 200 && g > 180 && b < 80;
-}
-
 const kTitleText = [150, 200, 490, 250]; // "Click to Begin" at scale 3
 const kMoneyLine = [660, 452, 840, 468];
-const kBottomRoad = [380, 420, 650, 452]; // the road's first stretch, where enemies come in
 
 describe("a game in the browser, played as a person would", () => {
     const start = "11 click 400 300\n";
@@ -47,7 +25,7 @@ describe("a game in the browser, played as a person would", () => {
     });
 
     test("the title shows, and the sound waits for the first click", async () => {
-        await shows(page, title, kTitleText, "title");
+        await h.shows(page, title, kTitleText, "title");
         assert.equal(await page.evaluate(() => document.title), "Korbeth's Tower Defense");
         assert.equal(await page.evaluate(() => Module.renderer), "software");
         // A desktop browser holds a page's sound until the first gesture; headless Chromium lets
@@ -61,8 +39,9 @@ describe("a game in the browser, played as a person would", () => {
     test("a click starts the game: the side panel, the road and the town as on the desktop",
          async () => {
              await h.click(page, 400, 300);
-             await h.until(async () => panel(await h.frame(page)), () => "the side panel's yellow");
-             await shows(page, playing, undefined, "playing");
+             await h.until(async () => h.panel(await h.frame(page)),
+                           () => "the side panel's yellow");
+             await h.shows(page, playing, undefined, "playing");
              // The click was the gesture the browser waits for before it lets a page sound.
              await h.until(() => page.evaluate(() => Module.SDL2.audioContext.state === "running"),
                            () => "the sound to start after the click");
@@ -86,22 +65,12 @@ describe("a game in the browser, played as a person would", () => {
                   "the native frames show no change of the money line");
         await h.click(page, 685, 85);
         await h.click(page, 315, 405);
-        await shows(page, bought, undefined, "bought");
+        await h.shows(page, bought, undefined, "bought");
     });
 
     test("Space brings enemies up the road, and the gun is heard firing at them", async () => {
-        const road = h.steady(bought, kBottomRoad);
-        // The leftmost column where something stands on the stretch of road.
-        const front = async () => {
-            const on = h.differing(await h.frame(page), bought[0], road, 40);
-            return on.length > 30 ? Math.min(...on.map((i) => (i / 4) % h.W)) : null;
-        };
         await page.keyboard.press("Space");
-        const first = await h.until(front, () => "enemies on the road's first stretch");
-        await h.until(async () => {
-            const now = await front();
-            return now !== null && now < first - 20;
-        }, () => `the enemies to move up the road from x ${first}`);
+        await h.enemiescome(page, bought);
         assert.equal(await page.evaluate(() => window.loudest), 0, "a sound before the first shot");
         await h.until(() => page.evaluate(() => window.loudest > 0.01), () => "a gun shot heard");
     });
@@ -109,7 +78,7 @@ describe("a game in the browser, played as a person would", () => {
     test("P pauses the page as it pauses the window: \"PAUSED\", no flip; P again goes on",
          async () => {
              const flips = () => page.evaluate(() => Module.flips.count);
-             const pausedshown = () => h.pausedshown(page);
+             const pausedshown = async () => h.pausedshown(await h.frame(page));
              await page.keyboard.press("p");
              await h.until(pausedshown, () => "\"PAUSED\" over the frame");
              const held = await flips();
@@ -126,11 +95,7 @@ describe("a game in the browser, played as a person would", () => {
         await h.until(() => page.evaluate(() => document.getElementById("status").textContent ===
                                                 "Game ended. Reload the page to play again."),
                       () => "the page to say the game ended");
-        const f = await h.frame(page);
-        let white = 0;
-        for (let y = 216; y < 264; y++)
-            for (let x = 300; x < 540; x++)
-                if (h.pixel(f, x, y).every((c) => c === 255)) white++;
+        const f = await h.frame(page), white = h.newsshown(f);
         assert.ok(white > 500, `only ${white} white pixels of "Game ended" on the canvas`);
         const [r, g, b] = h.pixel(f, 750, 240); // the panel's yellow, dimmed by the band
         assert.ok(r < 120 && g < 120 && b < 60, `the band over the last frame is missing`);
@@ -143,7 +108,9 @@ test("the page fits the canvas to the tab, aspect kept and pixels crisp", async 
     const box = () => page.evaluate(() => {
         const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
         const keys = document.getElementById("keys");
+        const line = document.getElementById("line").getBoundingClientRect();
         return {w: c.width, h: c.height, cw: r.width, ch: r.height, left: r.left, top: r.top,
+                line: [line.left, line.top, line.right, line.bottom],
                 look: getComputedStyle(c).imageRendering,
                 page: getComputedStyle(document.body).backgroundColor,
                 keys: keys.hidden ? "" : keys.textContent};
@@ -158,6 +125,8 @@ test("the page fits the canvas to the tab, aspect kept and pixels crisp", async 
         assert.ok(b.cw <= vw && b.top + b.ch <= vh, `${b.cw}x${b.ch} overflows ${where}`);
         assert.ok(b.cw > vw - 2 || b.ch > vh - 60, `${b.cw}x${b.ch} does not fill ${where}`);
         assert.ok(Math.abs(b.left - (vw - b.cw) / 2) < 1, `not centred ${where}`);
+        assert.ok(b.top >= 0 && b.line[0] >= 0 && b.line[2] <= vw && b.line[3] <= vh,
+                  `the line of keys (${b.line}) runs off the page ${where}`);
         assert.equal(b.look, "pixelated");
         assert.match(b.page, /^rgb\((\d|[1-3]\d), (\d|[1-3]\d), (\d|[1-3]\d)\)$/, "a dark page");
         for (const key of ["Space", "P", "F", "M", "-", "=", "Esc"])
@@ -165,7 +134,7 @@ test("the page fits the canvas to the tab, aspect kept and pixels crisp", async 
     }
     // The scaled canvas still takes its clicks where the player sees them: the title goes.
     await h.click(page, 400, 300);
-    await h.until(async () => panel(await h.frame(page)),
+    await h.until(async () => h.panel(await h.frame(page)),
                   () => "the game to start from a click on the scaled canvas");
     const icon = await page.evaluate(async () => {
         const link = document.querySelector("link[rel=icon]");
@@ -184,7 +153,7 @@ test("the maker's line on the title opens the maker's page in a new tab", async 
     await h.click(page, 200, 440);
     await opened;
     // The title stays: the click on the line does not start the game.
-    assert.ok(!panel(await h.frame(page)), "the game started");
+    assert.ok(!h.panel(await h.frame(page)), "the game started");
     await page.close();
 });
 
@@ -192,11 +161,11 @@ test("the other renderer, asked for by the address, draws the same game", async 
     // At 840x520 the page shows the canvas at its own size, so a screenshot reads it.
     const page = await h.open(session, "?renderer=opengles2", {width: 840, height: 520});
     assert.equal(await page.evaluate(() => Module.renderer), "opengles2");
-    await shows(page, h.nativeframes("", [5, 9]), kTitleText, "webgl-title", h.shown);
+    await h.shows(page, h.nativeframes("", [5, 9]), kTitleText, "webgl-title", h.shown);
     await h.click(page, 400, 300);
     // The map only: GL samples the panel's text at its fractional scales a pixel aside.
-    await shows(page, h.nativeframes("11 click 400 300\n", [40, 97, 151, 211]), [0, 0, 660, 480],
-                "webgl-playing", h.shown);
+    await h.shows(page, h.nativeframes("11 click 400 300\n", [40, 97, 151, 211]),
+                  [0, 0, 660, 480], "webgl-playing", h.shown);
     assert.deepEqual(page.errors, []);
     await page.close();
 });

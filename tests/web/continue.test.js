@@ -43,7 +43,7 @@ test("reloaded in the middle of a wave, the page offers the game and goes on whe
          // Held still with the window's own P, which no recording holds, so that the state
          // read here is the last one the page keeps.
          await page.keyboard.press("p");
-         await h.until(() => h.pausedshown(page), () => "\"PAUSED\"");
+         await h.until(async () => h.pausedshown(await h.frame(page)), () => "\"PAUSED\"");
          const held = await page.evaluate(() => Module.state);
          assert.ok(held.tick > sent, `state at tick ${held.tick}`);
 

@@ -1,6 +1,7 @@
 // What the web tests and the web benchmark share: where the builds are, the page served on
-// 127.0.0.1 in Debian's Chromium, the canvas read back as pixels, the headless runner's frames
-// read from its BMP shots, and waiting for a condition with a deadline.
+// 127.0.0.1 in Debian's Chromium, clicks and taps, the canvas read back as pixels and compared
+// with the headless runner's frames read from its BMP shots, and waiting for a condition with
+// a deadline.
 "use strict";
 const assert = require("node:assert");
 const {execFileSync} = require("node:child_process");
@@ -34,12 +35,20 @@ async function until(probe, what, seconds = 60) {
     }
 }
 
-// The page served from build-web/site and one Chromium for all the pages of a test file.
+// A copy of the built site in a scratch folder, for tests that add files to it or change it.
+function copysite() {
+    const dir = scratch("korbeth-site-");
+    fs.cpSync(path.join(web, "site"), dir, {recursive: true});
+    return dir;
+}
+
+// The page served from build-web/site (or `folder`, on `port`) and one Chromium for all the
+// pages of a test file, started with `args` beside its own.
 // Without the background-networking flags Chromium keeps dialling out, which this closed
 // network refuses. Pop-ups are blocked as in a desktop browser, so the maker's link must open
 // its tab within the click's user activation.
-async function start() {
-    const server = await serve(path.join(web, "site"));
+async function start({folder = path.join(web, "site"), port = 0, args = []} = {}) {
+    const server = await serve(folder, port);
     const url = `http://127.0.0.1:${server.address().port}/`;
     const browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
@@ -48,7 +57,7 @@ async function start() {
         userDataDir: scratch("korbeth-chromium-"),
         args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                "--disable-background-networking", "--disable-component-update",
-               "--disable-sync"],
+               "--disable-sync", ...args],
     });
     // A test that dies half-way must not leave a browser running on the machine.
     const chromium = browser.process();
@@ -56,9 +65,10 @@ async function start() {
     return {
         url,
         browser,
+        server,
         async stop() {
             await browser.close();
-            await new Promise((r) => server.close(r));
+            await new Promise((r) => this.server.close(r));
         },
     };
 }
@@ -100,6 +110,21 @@ async function click(page, x, y) {
     await page.waitForFunction((n) => Module.flips.count > n, {polling: "raf"},
                                await page.evaluate(() => Module.flips.count));
     await page.mouse.up();
+}
+
+// A tap of a finger on canvas pixel (x, y): down and up at once, as a quick tap is.
+async function tap(page, x, y) {
+    const p = await at(page, x, y);
+    await page.touchscreen.tap(p.x, p.y);
+}
+
+// A tap on the middle of a page element.
+async function tapon(page, selector) {
+    const r = await page.$eval(selector, (e) => {
+        const b = e.getBoundingClientRect();
+        return {x: b.left + b.width / 2, y: b.top + b.height / 2};
+    });
+    await page.touchscreen.tap(r.x, r.y);
 }
 
 // The canvas as the software renderer left it: {w, h, rgba} with rows top to bottom.
@@ -189,16 +214,6 @@ function pixel(f, x, y) {
     return [f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]];
 }
 
-// Whether the canvas shows "PAUSED", drawn in white at scale 4 about its middle.
-async function pausedshown(page) {
-    const f = await frame(page);
-    let white = 0;
-    for (let y = 212; y < 268; y++)
-        for (let x = 326; x < 514; x++)
-            if (pixel(f, x, y).every((c) => c > 225)) white++;
-    return white > 1500;
-}
-
 // The maker's web page, as the web build was configured.
 function makerurl() {
     const cache = fs.readFileSync(path.join(web, "CMakeCache.txt"), "utf8");
@@ -214,5 +229,67 @@ function keep(f, name) {
     return file;
 }
 
-module.exports = {root, web, native, W, H, scratch, until, start, open, at, click, frame, shown,
-                  readbmp, nativeframes, steady, differing, pixel, pausedshown, makerurl, keep};
+// Waits until the canvas shows the steady pixels of the native runner's frames `state` (those
+// the same in all of them, inside box: road, town, panel, text; not the water or the enemies),
+// each channel within 3 of the native value (the wasm software blitters round blends a little
+// differently from the native SIMD ones).
+async function shows(page, state, box, name, read = frame) {
+    const mask = steady(state, box);
+    assert.ok(mask.length > 1000, `${name}: too few steady pixels to compare`);
+    let last;
+    return until(async () => {
+        last = await read(page);
+        return differing(last, state[0], mask).length === 0;
+    }, () => `${name}: ${differing(last, state[0], mask).length} of ${mask.length} steady ` +
+                 `pixels differ from the native runner's (page's frame: ${keep(last, name)})`);
+}
+
+// The side panel's yellow, seen once the game has begun.
+function panel(f) {
+    const [r, g, b] = pixel(f, 750, 200);
+    return r > 200 && g > 180 && b < 80;
+}
+
+// "PAUSED" in large white letters over the middle of the frame.
+function pausedshown(f) {
+    let white = 0;
+    for (let y = 212; y < 268; y++)
+        for (let x = 326; x < 514; x++)
+            if (pixel(f, x, y).every((c) => c > 225)) white++;
+    return white > 1500;
+}
+
+// How many pixels of the news over the last frame ("Game ended", "Replay over") are white.
+function newsshown(f) {
+    let white = 0;
+    for (let y = 216; y < 264; y++)
+        for (let x = 300; x < 540; x++)
+            if (pixel(f, x, y).every((c) => c === 255)) white++;
+    return white;
+}
+
+// Waits for enemies on the road's first stretch, where they come in, and for them to move up
+// it: the page's frames against `state`, the native frames of the game before the wave.
+async function enemiescome(page, state) {
+    const road = steady(state, [380, 420, 650, 452]);
+    // The leftmost column where something stands on the stretch of road.
+    const front = async () => {
+        const on = differing(await frame(page), state[0], road, 40);
+        return on.length > 30 ? Math.min(...on.map((i) => (i / 4) % W)) : null;
+    };
+    const first = await until(front, () => "enemies on the road's first stretch");
+    await until(async () => {
+        const now = await front();
+        return now !== null && now < first - 20;
+    }, () => `the enemies to move up the road from x ${first}`);
+}
+
+// Where the page is, as the player sees it: a PNG in KORBETH_WEB_SHOTS when that is set.
+async function snapshot(page, name) {
+    const dir = process.env.KORBETH_WEB_SHOTS;
+    if (dir) await page.screenshot({path: path.join(dir, `${name}.png`)});
+}
+
+module.exports = {root, web, native, W, H, scratch, copysite, until, start, open, at, click, tap,
+                  tapon, frame, shown, readbmp, nativeframes, steady, differing, pixel, makerurl,
+                  keep, shows, panel, pausedshown, newsshown, enemiescome, snapshot};

@@ -1,0 +1,112 @@
+// Watching a recording (or any replay script) in the page, as `korbeth-td --play FILE` watches
+// one in the window: the game plays the file's input, checks its checksums, and the page says
+// at the end what came of it. A file comes from the chooser under the canvas, from a drop on
+// the page, or from ?play=URL on this same site. A chosen or dropped file is kept in this
+// browser and the page starts again with ?watch=NAME, since a running game cannot be swapped
+// for another; the game then starts with --play. Loaded before korbeth-td.js.
+"use strict";
+(() => {
+    const params = new URLSearchParams(location.search);
+    const watching = document.getElementById("watching");
+    const chooser = document.querySelector("#watchfile input");
+
+    // ---- The file kept between the choice and the page that plays it ----
+    const store = "recording", key = "last";
+    function opendb() {
+        return new Promise((ok, fail) => {
+            const r = indexedDB.open("korbeth-td-watch", 1);
+            r.onupgradeneeded = () => r.result.createObjectStore(store);
+            r.onsuccess = () => ok(r.result);
+            r.onerror = () => fail(r.error);
+        });
+    }
+    async function keep(name, text) {
+        const db = await opendb();
+        await new Promise((ok, fail) => {
+            const t = db.transaction(store, "readwrite");
+            t.objectStore(store).put({name, text}, key);
+            t.oncomplete = ok;
+            t.onerror = () => fail(t.error);
+        });
+        db.close();
+    }
+    async function kept() {
+        const db = await opendb();
+        const got = await new Promise((ok, fail) => {
+            const r = db.transaction(store).objectStore(store).get(key);
+            r.onsuccess = () => ok(r.result);
+            r.onerror = () => fail(r.error);
+        });
+        db.close();
+        if (!got) throw new Error("this browser keeps no recording to watch; choose one again");
+        return got;
+    }
+
+    // ---- Where this page's recording comes from, if it plays one ----
+    async function fetched(address) {
+        const url = new URL(address, location.href);
+        // Only this site's files: a page that fetched whatever its address named could be made
+        // to show any site's file as this game's recording.
+        if (url.origin !== location.origin)
+            throw new Error(`a recording is watched from this site only, not from ${url.origin}`);
+        const res = await fetch(url);
+        if (!res.ok) throw new Error(`cannot fetch the recording ${url.pathname} (${res.status})`);
+        const name = decodeURIComponent(url.pathname.split("/").pop()) || "recording";
+        return {name, text: await res.text()};
+    }
+    let source = null;
+    if (params.has("play")) source = fetched(params.get("play"));
+    else if (params.has("watch")) source = kept();
+
+    // The game starts once the file is in its file system, with --play and the file's name (in
+    // the game's messages; one that looks like an option is made plain). Without the file the
+    // page says why, beside a game to play.
+    if (source) {
+        Module.preRun.push(() => {
+            Module.addRunDependency("recording");
+            source.then(({name, text}) => {
+                const file = name.replace(/[\/\\\x00-\x1f]/g, "_").replace(/^-/, "_");
+                Module.FS.mkdir("/watch");
+                Module.FS.writeFile("/watch/" + file, text);
+                Module.FS.chdir("/watch");
+                Module.arguments.push("--play", file);
+                watching.textContent = "Watching " + name;
+                document.body.classList.add("watching");
+                addEventListener("gameended", () => (watching.textContent = "Watched " + name));
+            }, (e) => {
+                watching.textContent = "No recording to watch: " + e.message + ".";
+            }).finally(() => {
+                watching.hidden = false;
+                Module.removeRunDependency("recording");
+            });
+        });
+    }
+
+    // ---- Choosing a file, or dropping one on the page ----
+    async function watch(file) {
+        try {
+            await keep(file.name, await file.text());
+        } catch (e) {
+            say(`Cannot keep ${file.name} to watch it: ${e.message}.`);
+            return;
+        }
+        location.assign(location.pathname + "?watch=" + encodeURIComponent(file.name));
+    }
+    chooser.addEventListener("change", () => chooser.files.length && watch(chooser.files[0]));
+    const files = (e) => e.dataTransfer && Array.from(e.dataTransfer.types).includes("Files");
+    addEventListener("dragover", (e) => {
+        if (!files(e)) return;
+        e.preventDefault();
+        e.dataTransfer.dropEffect = "copy";
+        document.body.classList.add("dragging");
+    });
+    addEventListener("dragleave", (e) => {
+        if (!e.relatedTarget) document.body.classList.remove("dragging");
+    });
+    addEventListener("drop", (e) => {
+        if (!files(e)) return;
+        e.preventDefault();
+        document.body.classList.remove("dragging");
+        if (e.dataTransfer.files.length) watch(e.dataTransfer.files[0]);
+    });
+})();
