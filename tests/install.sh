@@ -23,20 +23,7 @@ for tool in Xvfb xdotool import convert man appstreamcli lintian desktop-file-va
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/test installs it)"
 done
 
-# Waits until COMMAND succeeds, polling, for at most SECONDS: generous, as the machine may be
-# busy building something else.
-waitfor() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
-
-# Runs an X client, cut off after a while: import has been seen to wait for ever on a window
-# that SDL had just replaced, and one hung client must fail a step, not hold the whole test.
-x() { timeout -k 5 20 "$@"; }
+. "$root/tests/waitfor.sh"
 
 # The manual page renders without a complaint from man or groff, and the software-centre entry
 # and the menu entry it launches are valid, in the tree whose top (holding usr/) is $1.
@@ -55,13 +42,8 @@ checkdocs() {
         { cat "$work/as.txt"; fail "$what: the software-centre entry is invalid"; }
 }
 
-# --- A virtual X server of our own: -displayfd picks a free display and says which when ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
-    2>"$work/xvfb.err" &
-xvfb=$!
-waitfor 60 test -s "$work/display" || { cat "$work/xvfb.err"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# --- A virtual X server of our own.
+startxvfb
 mkdir -p "$work/elsewhere"
 
 # Grabs the game's window into $work/shot.png; false while there is no window to grab. Stops

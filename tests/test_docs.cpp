@@ -28,11 +28,14 @@ const fs::path kBuild = fs::path(kBin).parent_path();
 const std::string kVersion = KORBETH_VERSION;
 
 // Our programs that take options, and the command that makes each list them. The Node runner
-// (build-web/bin/tdsim.js) is the native runner built for the web and takes its options.
+// (build-web/bin/tdsim.js) and the Windows programs are the native ones built for another
+// machine and take their options.
 const std::map<std::string, std::string> kPrograms = {
     {"korbeth-td", "korbeth-td --help"},
+    {"korbeth-td.exe", "korbeth-td --help"},
     {"tdsim", "tdsim --help"},
     {"tdsim.js", "tdsim --help"},
+    {"tdsim.exe", "tdsim --help"},
     {"soundtrack", "soundtrack --help"},
     {"bot", "bot --help"}, // it takes none: its usage says so
     {"korbeth-tests", "korbeth-tests --help"},
@@ -49,6 +52,10 @@ const std::vector<std::string> kOtherBuilds = {
     "build-web/npm",
     "build-deb",
     "build-deb/korbeth-td_VERSION_amd64.deb",
+    "build-win",
+    "build-win/bin",
+    "build-win/korbeth-td-VERSION-windows-x64.zip",
+    "build-win/wine",
     "build-asan",
 };
 
@@ -507,8 +514,8 @@ TEST(Docs, PathsAndLinksLeadToFiles) {
         if (std::string why = checkpath(s.text); !why.empty())
             problems.push_back({at(s.page, s.line), why});
     }
-    // The package's file name follows the version wherever it is written.
-    static const std::regex deb("korbeth-td_([0-9][0-9.]*)_");
+    // The package's and the zip's file names follow the version wherever they are written.
+    static const std::regex deb("korbeth-td[_-]([0-9][0-9.]*)[_-]");
     for (const Page& page : pages())
         for (size_t i = 0; i < page.lines.size(); i++)
             for (std::sregex_iterator m(page.lines[i].begin(), page.lines[i].end(), deb), e; m != e;
@@ -592,6 +599,8 @@ TEST(Docs, TheChecksCatchDrift) {
         {"NO_SUCH_SETTING=1 scripts/test", 1},
         {"cmake --build build --target no-such-target", 1},
         {"sudo apt install ./build-deb/korbeth-td_0.0.1_amd64.deb", 1},
+        {"cmake -E tar xf build-win/korbeth-td-0.0.1-windows-x64.zip", 1},
+        {"tdsim.exe --no-such-option win.txt", 1},
         {"korbeth-td --play demos/win.txt --fast", 1},
         {"build/bin/bench_demoframes --frames", 1}, // not in kPrograms
     };

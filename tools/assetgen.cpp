@@ -1,7 +1,8 @@
-// assetgen OUTDIR: draws and synthesises every picture and sound the game loads, under its
-// name in the game's list of files, plus the window and desktop icons; assetgen --web OUTDIR
-// draws the web page's icons alone. Run by the build; the output depends on nothing but this
-// code, so every run writes the same bytes.
+// assetgen OUTDIR [ICOFILE]: draws and synthesises every picture and sound the game loads,
+// under its name in the game's list of files, plus the window and desktop icons, and the
+// program's icon for Windows when ICOFILE is given; assetgen --web OUTDIR draws the web
+// page's icons alone. Run by the build; the output depends on nothing but this code, so every
+// run writes the same bytes.
 #include "assetgen.h"
 
 #include "shell/assetfiles.h"
@@ -65,8 +66,8 @@ int webicons(const std::string& dir) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--web") return webicons(std::string(argv[2]) + "/");
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen OUTDIR | assetgen --web OUTDIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: assetgen OUTDIR [ICOFILE] | assetgen --web OUTDIR\n");
         return 2;
     }
     std::string dir = std::string(argv[1]) + "/";
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     writebmp32(dir + assetfiles[kWindowIcon], icon);
     written[kWindowIcon] = true;
     writepng(dir + "korbeth-td.png", icon); // the desktop's, installed with the menu entry
+    if (argc == 3) writeico(argv[2], icon); // korbeth-td.exe's, which Explorer shows
     // The build expects every listed file; one the generator does not know would be missing.
     for (int f = 0; f < kAssetFiles; f++)
         if (!written[f]) {

@@ -90,6 +90,8 @@ void writebmp32(const std::string& path, const Canvas& c);
 void writepng(const std::string& path, const Canvas& c);
 // The same packed by runs: small for a picture scaled up by whole numbers.
 void writepngpacked(const std::string& path, const Canvas& c);
+// Windows icon file holding the canvas as one 32-bit image with its transparency mask.
+void writeico(const std::string& path, const Canvas& c);
 // Mono 16-bit PCM at 44100 Hz.
 void writewav(const std::string& path, const std::vector<int16_t>& samples);
 

@@ -1,6 +1,6 @@
 // File writers of the asset generator: Windows BMP (24 and 32 bit), a minimal PNG (stored
 // deflate blocks, CRC32, Adler32) for the desktop icon, the same packed by runs for the page's
-// large icons, and 16-bit mono WAV.
+// large icons, the Windows icon, and 16-bit mono WAV.
 #include "assetgen.h"
 
 #include <algorithm>
@@ -218,6 +218,39 @@ void png(const std::string& path, const Canvas& c, bool packed) {
 
 void writepng(const std::string& path, const Canvas& c) { png(path, c, false); }
 void writepngpacked(const std::string& path, const Canvas& c) { png(path, c, true); }
+
+void writeico(const std::string& path, const Canvas& c) {
+    // The image is a BMP without its file header, twice as high as it is: the colours, bottom
+    // row first, then a one-bit mask (1 where transparent) whose rows are padded to 32 bits.
+    const uint32_t maskstride = (uint32_t(c.w) + 31) / 32 * 4;
+    const uint32_t size = 40 + 4 * c.w * c.h + maskstride * c.h;
+    Bytes b;
+    le16(b, 0), le16(b, 1), le16(b, 1); // reserved, an icon, one image
+    b.push_back(uint8_t(c.w)), b.push_back(uint8_t(c.h)), b.push_back(0), b.push_back(0);
+    le16(b, 1), le16(b, 32); // planes, bits per pixel
+    le32(b, size);
+    le32(b, 6 + 16); // the image follows this one directory entry
+    le32(b, 40);
+    le32(b, c.w);
+    le32(b, 2 * c.h);
+    le16(b, 1), le16(b, 32);
+    le32(b, 0); // BI_RGB
+    le32(b, size - 40);
+    for (int k = 0; k < 4; k++) le32(b, 0);
+    for (int y = c.h - 1; y >= 0; y--)
+        for (int x = 0; x < c.w; x++) {
+            Rgb p = c.get(x, y);
+            b.push_back(p.b), b.push_back(p.g), b.push_back(p.r);
+            b.push_back(c.filled(x, y) ? 255 : 0);
+        }
+    for (int y = c.h - 1; y >= 0; y--) {
+        Bytes row(maskstride, 0);
+        for (int x = 0; x < c.w; x++)
+            if (!c.filled(x, y)) row[x / 8] |= uint8_t(0x80 >> (x % 8));
+        b.insert(b.end(), row.begin(), row.end());
+    }
+    save(path, b);
+}
 
 void writewav(const std::string& path, const std::vector<int16_t>& samples) {
     uint32_t data = uint32_t(samples.size() * 2);

@@ -3,11 +3,11 @@
 # desktop build. Read by the top-level list under emcmake (scripts/web configures it); neither
 # the tests, the bot nor the benches are built here.
 
-set(KORBETH_WEB_SDL "" CACHE PATH "SDL2 and SDL2_mixer built for WebAssembly (scripts/web-sdl)")
+set(KORBETH_WEB_SDL "" CACHE PATH "SDL2 and SDL2_mixer built for WebAssembly (scripts/sdl web)")
 set(KORBETH_ASSETGEN "" CACHE FILEPATH "The asset generator built for this machine")
 if(NOT EXISTS "${KORBETH_WEB_SDL}/lib/libSDL2.a" OR
    NOT EXISTS "${KORBETH_WEB_SDL}/lib/libSDL2_mixer.a")
-  message(FATAL_ERROR "KORBETH_WEB_SDL must name the folder scripts/web-sdl prints")
+  message(FATAL_ERROR "KORBETH_WEB_SDL must name the folder  scripts/sdl web  prints")
 endif()
 if(NOT EXISTS "${KORBETH_ASSETGEN}")
   message(FATAL_ERROR "KORBETH_ASSETGEN must name a native build's assetgen")
@@ -22,6 +22,8 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
              "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
 add_compile_options(-Wall -Wextra)
+# The same arithmetic as every other build: no fused multiply-add (see the top-level list).
+add_compile_options(-ffp-contract=off)
 if(KORBETH_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -115,7 +116,7 @@ struct Placement {
 bool overlapgeneral(const Image* i1, int x1, int y1, int f1, const Image* i2, int x2, int y2,
                     int f2, float angle, float sx, float sy) {
     if (sx == 0 || sy == 0) return false;
-    float rad = angle * float(M_PI) / 180.0f;
+    float rad = angle * std::numbers::pi_v<float> / 180.0f;
     float c = std::cos(rad), s = std::sin(rad);
     Placement a{i1, f1, float(x1), float(y1), c, s, sx, sy};
     Placement b{i2, f2, float(x2), float(y2), c, s, sx, sy};

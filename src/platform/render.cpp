@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -155,7 +156,7 @@ void copy(SDL_Texture* tex, const SDL_Rect& src, float x, float y, float w, floa
 struct Placer {
     float x, y, c, s;
     Placer(float x0, float y0) : x(x0), y(y0) {
-        float rad = gDraw.angle * float(M_PI) / 180.0f;
+        float rad = gDraw.angle * std::numbers::pi_v<float> / 180.0f;
         c = std::cos(rad), s = std::sin(rad);
     }
     SDL_FPoint at(float u, float v) const {
@@ -339,7 +340,7 @@ void DrawOval(float x, float y, float w, float h) {
     v.assign(1, vertex(p.at(w / 2, h / 2)));
     tri.clear();
     for (int i = 0; i < n; i++) {
-        float t = 2 * float(M_PI) * float(i) / float(n);
+        float t = 2 * std::numbers::pi_v<float> * float(i) / float(n);
         v.push_back(vertex(p.at(w / 2 * (1 + std::cos(t)), h / 2 * (1 + std::sin(t)))));
         tri.insert(tri.end(), {0, 1 + i, 1 + (i + 1) % n});
     }

@@ -11,6 +11,21 @@
 #include <cstdlib>
 
 void TargetInit(bool window) {
+    // A window program started from a command prompt has no standard output or error: it
+    // borrows the prompt's console, so that --help and the game's messages are seen there.
+    // Started from Explorer there is none to borrow; under a shell's redirection there are
+    // handles already.
+    static bool console = false;
+    if (!console) {
+        console = true;
+        HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+        if ((err == nullptr || err == INVALID_HANDLE_VALUE) &&
+            AttachConsole(ATTACH_PARENT_PROCESS)) {
+            // Where reopening fails the stream stays as it was: nowhere, as before.
+            [[maybe_unused]] std::FILE* out = std::freopen("CONOUT$", "w", stdout);
+            [[maybe_unused]] std::FILE* errs = std::freopen("CONOUT$", "w", stderr);
+        }
+    }
     // The system timer ticks every 15.6 ms unless a program asks for finer: a sleep could then
     // overrun a frame's 16 ms slot by a whole frame. Windows undoes this when the program ends.
     static bool fine = false;
@@ -37,7 +52,7 @@ std::string TargetStateFolder() {
     bool absolute = (path.size() > 2 && path[1] == ':' && path[2] == '/') ||
                     (path.size() > 2 && path[0] == '/' && path[1] == '/');
     if (!absolute) return "";
-    while (path.back() == '/') path.pop_back();
+    while (!path.empty() && path.back() == '/') path.pop_back();
     return path + "/korbeth-td/";
 }
 

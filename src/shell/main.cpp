@@ -139,8 +139,10 @@ void recordnew(const Options& o, const GameProbes& probes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options o = options(argc, argv);
+    // First: on Windows this lends the game the console of the prompt it was started from,
+    // where --help prints.
     PlatformInit(Backend::Window);
+    Options o = options(argc, argv);
     const GameProbes probes{statechecksum, gamelevel};
     std::string why;
     // A bad replay is told before anything opens, so that it can be checked without a screen.

@@ -6,6 +6,7 @@
 #include "effects/bullet.h"
 #include "enemies/enemies.h"
 #include "enemies/road.h"
+#include "shell/exactmath.h"
 #include "shell/state.h"
 #include "towers/towers.h"
 
@@ -117,7 +118,8 @@ void towershoot(int32_t x, int32_t y, int32_t range, TowerKind kind, int32_t bla
     float half = s.d / 2;
     float vx = (s.tx - float(x)) / half;
     float vy = (s.ty - float(y)) / half;
-    float ang = float(std::atan2(double(-vx), double(vy)) * (180.0 / std::numbers::pi));
+    // The angle is in the state: our own atan2, which every machine computes to the same bits.
+    float ang = float(exactatan2(-vx, vy) * (180.0 / std::numbers::pi));
     if (kind == kGun) createbullet(float(x) + 12.5f, float(y) + 10.5f, range, vx, vy, ang);
     if (kind == kCannon) createbomb(float(x) + 7.5f, float(y) + 7.5f, range, vx, vy, blast, 0);
 

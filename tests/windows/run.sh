@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# The Windows version as a player gets it, under Debian's Wine: the zip holds what it should and
+# its programs import only Windows's own DLLs; unpacked, tdsim.exe plays the demos to exactly the
+# native runner's end and passes their goldens; recordings cross between the Linux game and the
+# Windows one with every checksum matching; korbeth-td.exe in a window on a virtual X server
+# shows the title as the Linux game draws it, starts on a click, buys and places a gun and ends
+# on Escape with status 0; without a sound device it says so once and plays on; a missing file
+# is named with status 1. Every step waits for what it expects, with a generous deadline.
+#   tests/windows/run.sh [BUILD_WIN [NATIVE_BUILD]]   (build-win and build in the source tree)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+win=${1:-$root/build-win}
+native=${2:-$root/build}
+work=$(mktemp -d)
+pid="" xvfb=""
+# The Wine prefix stays in the build folder between runs: a fresh one takes a while to make.
+export WINEPREFIX=$win/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+cleanup() {
+    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+    # Ends what is left of this prefix's Windows processes, and its server: nothing else's.
+    "$wineserver" -k 2>/dev/null || true
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in "$wine" Xvfb xdotool import convert compare x86_64-w64-mingw32-objdump; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/test installs it)"
+done
+
+. "$root/tests/waitfor.sh"
+# A Windows program's text output with the carriage returns its C runtime adds taken out.
+unix() { tr -d '\r'; }
+say() { echo "windows: $*"; }
+
+version=$(sed -n 's/^project(korbeth-td VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+zip=$win/korbeth-td-$version-windows-x64.zip
+top=korbeth-td-$version
+[ -f "$zip" ] || fail "no $zip (scripts/windows builds it)"
+
+# --- The zip: the two programs, every picture and sound the game's list names, the two texts.
+{
+    printf '%s\n' korbeth-td.exe tdsim.exe LICENSE.txt README.txt
+    grep -o 'X(k[A-Za-z0-9]*, "[^"]*")' "$root/src/shell/assetfiles.h" | sed 's/^[^"]*"//; s/")$//'
+} | sed "s|^|$top/|" | sort >"$work/want"
+cmake -E tar tf "$zip" | grep -v '/$' | sort >"$work/have"
+diff "$work/want" "$work/have" >"$work/diff" || { cat "$work/diff"; fail "the zip's files differ"; }
+mkdir "$work/unzipped"
+(cd "$work/unzipped" && cmake -E tar xf "$zip")
+game=$work/unzipped/$top
+for text in README.txt LICENSE.txt; do
+    lines=$(wc -l <"$game/$text")
+    [ "$lines" -gt 3 ] && [ "$(grep -c $'\r$' "$game/$text")" -eq "$lines" ] ||
+        fail "$text does not end every line with CR LF"
+done
+grep -q "$version" "$game/README.txt" || fail "README.txt does not name version $version"
+
+# Only Windows's own DLLs are imported; the game is a window program, the runner a console one;
+# both carry their version, and the game its icon, as resources.
+allowed=" $(echo advapi32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 setupapi shell32 user32 \
+    version winmm) "
+for exe in korbeth-td.exe tdsim.exe; do
+    x86_64-w64-mingw32-objdump -p "$game/$exe" >"$work/pe"
+    while read -r dll; do
+        [[ "$allowed" == *" $(basename "${dll,,}" .dll) "* ]] ||
+            fail "$exe imports $dll, which is not one of Windows's own"
+    done < <(sed -n 's/^[[:space:]]*DLL Name: //p' "$work/pe")
+    grep -q "DLL Name: KERNEL32.dll" "$work/pe" || fail "$exe: no import table read"
+    strings -e l "$game/$exe" | grep -qx "$version" || fail "$exe: no version resource"
+done
+grep -q "^Subsystem.*(Windows GUI)" <(x86_64-w64-mingw32-objdump -p "$game/korbeth-td.exe") ||
+    fail "korbeth-td.exe is not a window program"
+grep -q "^Subsystem.*(Windows CUI)" <(x86_64-w64-mingw32-objdump -p "$game/tdsim.exe") ||
+    fail "tdsim.exe is not a console program"
+# The icon's image (after the file's 22-byte header) is stored whole among the resources.
+od -An -v -tx1 "$win/korbeth-td.ico" | tr -d ' \n' | cut -c45-300 >"$work/icon"
+od -An -v -tx1 "$game/korbeth-td.exe" | tr -d ' \n' | grep -qFf "$work/icon" ||
+    fail "korbeth-td.exe does not carry the game's icon"
+say "the zip holds the programs, the data and the texts; only Windows's DLLs are imported"
+
+# --- Wine, in a prefix of its own.
+timeout 600 "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
+run() { (cd "$game" && "$wine" "$@"); }
+
+# --- The runner: every demo passes through exactly the native runner's states (every entity,
+# every second), ends in the same one and meets its golden.
+for demo in win stress events; do
+    cp "$root/demos/$demo.txt" "$root/demos/$demo.golden" "$game/"
+    "$native/bin/tdsim" --trace "$work/native.trace" --every 60 --entities \
+        "$root/demos/$demo.txt" >"$work/native.json"
+    run tdsim.exe --trace trace.txt --every 60 --entities "$demo.txt" | unix >"$work/windows.json" ||
+        fail "tdsim.exe $demo.txt failed"
+    cmp -s "$work/native.json" "$work/windows.json" ||
+        fail "$demo: tdsim.exe ended elsewhere: $(cat "$work/windows.json")"
+    unix <"$game/trace.txt" | cmp -s "$work/native.trace" - ||
+        fail "$demo: tdsim.exe's trace parts from the native one"
+    rm "$game/trace.txt"
+    run tdsim.exe --expect "$demo.golden" "$demo.txt" >/dev/null ||
+        fail "$demo: tdsim.exe does not meet $demo.golden"
+    rm "$game/$demo.txt" "$game/$demo.golden"
+done
+say "tdsim.exe plays win, stress and events through the native states and meets every golden"
+
+# --- The window games, on a virtual X server of our own.
+startxvfb
+
+# The title as the Linux runner draws it, and the picture a window shows, as PPM.
+"$native/bin/tdsim" --ticks 20 --render soft --shot 10:"$work/title.bmp" /dev/null >/dev/null
+convert "$work/title.bmp" "$work/title.ppm"
+
+# Grabs the game's window into $work/shot.ppm; false while there is no window to grab. Stops
+# the test at once if the game has died instead.
+grab() {
+    kill -0 "$pid" 2>/dev/null || { cat "$work/err"; fail "$what: the game stopped"; }
+    # The newest visible one: SDL may replace its first window by another.
+    win_id=$(x xdotool search --onlyvisible --name "^Korbeth's Tower Defense\$" 2>/dev/null |
+        tail -1)
+    [ -n "$win_id" ] && x import -window "$win_id" -depth 8 "$work/shot.ppm" 2>/dev/null
+}
+# Pixels of the grab that differ from the picture FILE by more than a few levels.
+differing() { compare -metric AE -fuzz 3% "$work/shot.ppm" "$1" null: 2>&1 || true; }
+titleshown() { grab && [ "$(differing "$work/title.ppm")" = 0 ]; }
+# The game is being played: the side panel's yellow (E4C71B) at (830, 200).
+pixel() { convert "$work/shot.ppm" -format "%[hex:p{$1,$2}]" info:; }
+playing() { grab && [ "$(pixel 830 200)" = E4C71B ]; }
+# The money line (Money 250) looks different from when play began.
+moneychanged() {
+    grab || return 1
+    convert "$work/shot.ppm" -crop 100x16+660+450 +repage "$work/money.ppm"
+    [ "$(compare -metric AE "$work/money.ppm" "$work/money0.ppm" null: 2>&1 || true)" -gt 10 ]
+}
+recorded() { grep -q "^# checksum 600 " "$1" 2>/dev/null; }
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+key() {
+    x xdotool windowfocus "$win_id" 2>/dev/null || true
+    waitfor 10 test "$(x xdotool getwindowfocus 2>/dev/null)" = "$win_id" || true
+    x xdotool key "$1"
+}
+click() { x xdotool mousemove --window "$win_id" "$1" "$2" click 1; }
+
+# Plays a short game as a player would and records it: the title (as the Linux game draws it),
+# a click, a gun bought and placed, Space, on into the wave until the recording holds its first
+# checksum, Escape, status 0. The game is the command after WHAT and RECORDING, run in $game.
+playandrecord() {
+    what=$1
+    local rec=$2
+    shift 2
+    (cd "$game" && exec env SDL_AUDIODRIVER=dummy "$@" --record "$rec" </dev/null \
+        >/dev/null 2>"$work/err") &
+    pid=$!
+    waitfor 180 titleshown || { cat "$work/err"; fail "$what: no title as the Linux game's" \
+        "($(differing "$work/title.ppm") pixels differ)"; }
+    click 400 300
+    waitfor 60 playing || { cat "$work/err"; fail "$what: the click did not start a game"; }
+    convert "$work/shot.ppm" -crop 100x16+660+450 +repage "$work/money0.ppm"
+    click 685 85
+    click 95 35
+    waitfor 60 moneychanged || fail "$what: buying and placing a gun left the money line"
+    key space
+    waitfor 180 recorded "$game/$rec" || fail "$what: the recording has no checksum at 600"
+    key Escape
+    waitfor 60 exited || fail "$what: Escape did not end the game"
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+    grep -q "^# checksum end " "$game/$rec" || fail "$what: the recording has no end"
+    say "$what: title as on Linux, a click started it, a gun changed the money, Escape gave 0"
+}
+
+playandrecord "the Linux game" linux.txt "$native/bin/korbeth-td"
+playandrecord "korbeth-td.exe" windows.txt "$wine" korbeth-td.exe
+
+# Each recording plays in the other machine's runner with every checksum matching.
+run tdsim.exe linux.txt | unix >"$work/replay.json" ||
+    fail "tdsim.exe differs from the Linux game's recording: $(cat "$work/replay.json")"
+grep -q '"ended":"escape"' "$work/replay.json" || fail "tdsim.exe: $(cat "$work/replay.json")"
+"$native/bin/tdsim" "$game/windows.txt" >"$work/replay.json" ||
+    fail "the Linux runner differs from korbeth-td.exe's recording: $(cat "$work/replay.json")"
+grep -q '"ended":"escape"' "$work/replay.json" || fail "tdsim: $(cat "$work/replay.json")"
+say "a recording made on Linux checks out in tdsim.exe, and one made on Windows in tdsim"
+
+# --- Without a sound device (Wine's sound drivers left out), the game says so in one line and
+# plays a short watched game to its end, on SDL's unseen video driver.
+printf '2 click 400 300\n10 click 685 85\n12 click 95 35\n20 key space\n300 key escape\n' \
+    >"$game/short.txt"
+status=0
+(cd "$game" && env -u DISPLAY SDL_VIDEODRIVER=dummy \
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=" \
+    timeout 300 "$wine" korbeth-td.exe --speed 4 --play short.txt </dev/null >/dev/null \
+    2>"$work/err") || status=$?
+unix <"$work/err" >"$work/said"
+[ "$status" -eq 0 ] || { cat "$work/said"; fail "without sound: status $status"; }
+[ "$(wc -l <"$work/said")" -eq 1 ] && grep -q "no sound" "$work/said" ||
+    { cat "$work/said"; fail "without sound: not one line saying so"; }
+say "without a sound device: one line ($(cat "$work/said")), and the game played on"
+
+# --- A missing picture is named, with status 1.
+rm "$game/Town.bmp"
+status=0
+(cd "$game" && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout 300 "$wine" korbeth-td.exe </dev/null >/dev/null 2>"$work/err") || status=$?
+[ "$status" -eq 1 ] && grep -q "Town.bmp" "$work/err" ||
+    { cat "$work/err"; fail "a missing Town.bmp: status $status"; }
+say "a missing file is named, with status 1"
+echo "Windows tests passed."
