@@ -55,6 +55,7 @@ test("reloaded in the middle of a wave, the page offers the game and goes on whe
              }),
              () => "the offer to continue");
          assert.deepEqual(offer, ["Continue (level 1)", "New game"]);
+         await h.snapshot(page, "continue-offer");
          const shown = await page.evaluate(() => {
              const o = document.getElementById("offer").getBoundingClientRect();
              return {offer: o.width > 0 && o.height > 0, flips: typeof Module.flips};
