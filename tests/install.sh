@@ -3,8 +3,9 @@
 # (the package of scripts/package, checked by lintian and unpacked into a scratch root), checks
 # the menu entry, the manual page and the software-centre entry, and plays each install as a
 # player would: started from an unrelated folder in a window on a virtual X server of its own,
-# it must show its title screen, start a game on a click and end with status 0 on Escape. A
-# missing file must be named.
+# it must show its title screen, start a game on a click and end with status 0 on Escape,
+# keeping the game; the menu entry's second action takes it up again. A missing file must be
+# named.
 #   tests/install.sh BUILD_DIR [PACKAGE_BUILD_DIR]      (default: build-deb in the source tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -72,21 +73,18 @@ playing() {
 }
 exited() { ! kill -0 "$pid" 2>/dev/null; }
 
-# Starts the game EXE from a folder with no data in it, waits for its title screen, clicks it
-# away, waits for the map and its side panel, presses Escape and expects it to end with status 0.
-playsup() {
-    local exe=$1
-    what=$2
+# Starts the game EXE (with its further arguments) from a folder with no data in it, its games
+# kept in $work/state.
+launch() {
     # Under the sanitizers: the window's system libraries leave allocations behind at exit
     # that are not the game's.
     local asan=${ASAN_OPTIONS:-}
-    (cd "$work/elsewhere" && exec env SDL_AUDIODRIVER=dummy \
-        ASAN_OPTIONS="${asan:+$asan:}detect_leaks=0" "$exe" </dev/null >/dev/null 2>"$work/err") &
+    (cd "$work/elsewhere" && exec env SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state" \
+        ASAN_OPTIONS="${asan:+$asan:}detect_leaks=0" "$@" </dev/null >/dev/null 2>"$work/err") &
     pid=$!
-    waitfor 90 titleshown || { cat "$work/err"; fail "$what: no title screen within 90 s"; }
-    x xdotool mousemove --window "$win" 400 300
-    x xdotool click 1
-    waitfor 60 playing || { cat "$work/err"; fail "$what: the click did not start a game"; }
+}
+# Presses Escape in the game and expects it to end with status 0.
+escapes() {
     x xdotool windowfocus --sync "$win" || true
     x xdotool key Escape
     waitfor 60 exited || fail "$what: Escape did not end the game within 60 s"
@@ -94,7 +92,39 @@ playsup() {
     wait "$pid" || status=$?
     pid=""
     [ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+}
+
+# Starts the game EXE from a folder with no data in it, waits for its title screen, clicks it
+# away, waits for the map and its side panel, presses Escape and expects it to end with status 0,
+# the game kept in the games folder.
+playsup() {
+    local exe=$1
+    what=$2
+    rm -rf "$work/state"
+    launch "$exe"
+    waitfor 90 titleshown || { cat "$work/err"; fail "$what: no title screen within 90 s"; }
+    x xdotool mousemove --window "$win" 400 300
+    x xdotool click 1
+    waitfor 60 playing || { cat "$work/err"; fail "$what: the click did not start a game"; }
+    escapes
+    ls "$work/state/korbeth-td/games/"*.txt >/dev/null 2>&1 || fail "$what: the game was not kept"
     echo "$what: from another folder, showed its title screen, started a game, ended on Escape"
+}
+
+# The menu entry's second action, as the entry's own Exec line says it, takes the game that
+# playsup left (ended with Escape in its middle) up again: the map shows at once.
+continues() {
+    local exe=$1 entry=$2
+    what=$3
+    local action
+    action=$(sed -n '/^\[Desktop Action continue\]/,/^\[/s/^Exec=korbeth-td //p' "$entry")
+    [ "$action" = "--continue" ] || fail "$what: the menu entry has no action to continue"
+    launch "$exe" $action
+    waitfor 90 playing || { cat "$work/err"; fail "$what: the last game did not go on"; }
+    escapes
+    grep -q "^# continued at tick " "$work/state/korbeth-td/games/"*.txt ||
+        fail "$what: the game did not go on in its file"
+    echo "$what: the menu entry's \"Continue the last game\" took the last game up again"
 }
 
 # Without TOWN_BMP beside it, the game EXE must stop with its name. The dummy video driver is
@@ -102,7 +132,7 @@ playsup() {
 namesmissing() {
     local exe=$1 what=$2 status=0
     (cd "$work/elsewhere" && exec env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        "$exe" </dev/null >/dev/null 2>"$work/err") || status=$?
+        XDG_STATE_HOME="$work/state" "$exe" </dev/null >/dev/null 2>"$work/err") || status=$?
     [ "$status" -eq 1 ] && grep -q "Town.bmp" "$work/err" ||
         { cat "$work/err"; fail "$what: missing file not named (status $status)"; }
     echo "$what: a missing file is named"
@@ -148,6 +178,8 @@ dpkg-deb -x "$deb" "$u"
 checkdocs "$u" "package"
 grep -q "/usr/share/korbeth-td" "$work/man.txt" || fail "the manual page names another data folder"
 playsup "$u/usr/games/korbeth-td" "unpacked package"
+continues "$u/usr/games/korbeth-td" "$u/usr/share/applications/korbeth-td.desktop" \
+    "unpacked package"
 # An installed copy of the package would be found by the folder compiled in, whatever the
 # unpacked one holds; only without one does a missing file prove the relative search.
 if [ ! -e /usr/share/korbeth-td ]; then

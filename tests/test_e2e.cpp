@@ -6,6 +6,7 @@
 #include "command.h"
 #include "harness.h"
 #include "mixdown.h"
+#include "recorded.h"
 #include "waitfor.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,7 @@ class RealWindow : public ::testing::Test {
     pid_t xvfb = -1, game = -1;
     std::string win;
     fs::path audio; // where SDL's disk driver writes the game's sound, or empty: no sound
+    fs::path state; // the user's state folder the game keeps its games in (dir/state if empty)
 
     void SetUp() override {
         if (sh("command -v Xvfb").empty() || sh("command -v xdotool").empty() ||
@@ -155,6 +157,10 @@ class RealWindow : public ::testing::Test {
                    1);
             unsetenv("SDL_VIDEODRIVER");
             if (!renderer.empty()) setenv("SDL_RENDER_DRIVER", renderer.c_str(), 1);
+            // The games the tests play are kept in the test's own folder, and a continued one
+            // says where it went on.
+            setenv("XDG_STATE_HOME", (state.empty() ? dir / "state" : state).c_str(), 1);
+            setenv("KORBETH_TELL_CONTINUE", "1", 1);
             std::string err = (dir / "stderr").string();
             if (!std::freopen(err.c_str(), "w", stderr)) _exit(126);
             std::string exe = bin + "/korbeth-td";
@@ -543,6 +549,161 @@ TEST_F(RealWindow, SoundReachesTheDeviceAsRenderedAndMuteSilencesIt) {
         << dbfs(peak(left, back)) << " dBFS";
     EXPECT_EQ(peak(left, back), shot);
     EXPECT_EQ(unequal, 0u) << "the two sides differ";
+}
+
+// ---- Continuing a game ----
+
+// The flip a recording's header says its game last stood at.
+int64_t lastflipof(const fs::path& file) {
+    Checksums sums;
+    std::string error;
+    parserecorded(slurp(file), sums, error);
+    return sums.lastflip;
+}
+
+// The state checksum in the runner's final object.
+std::string checksumof(const Outcome& r) {
+    size_t at = r.out.find("\"checksum\":\"");
+    return at == std::string::npos ? "" : r.out.substr(at + 12, 16);
+}
+
+// What a continued game says of where it went on (under KORBETH_TELL_CONTINUE): tick, state.
+std::pair<int64_t, std::string> wenton(const std::string& said) {
+    const std::string mark = "continued at tick ";
+    size_t at = said.find(mark);
+    if (at == std::string::npos) return {-1, ""};
+    size_t comma = said.find(", state ", at);
+    return {std::stoll(said.substr(at + mark.size())), said.substr(comma + 8, 16)};
+}
+
+std::vector<fs::path> keptgames(const fs::path& state) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(state / "korbeth-td" / "games", ec), end; !ec && it != end;
+         it.increment(ec))
+        files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Played as a player would, with nothing asked for: a gun bought and placed, a wave sent, and
+// the program killed in the middle of it. Continued, the window shows the game where it stood
+// (the state the runner reaches on the same file there), takes a further click into the same
+// file and ends on Escape; the runner plays the whole file with every checksum matching.
+TEST_F(RealWindow, AGameKilledInTheMiddleOfAWaveGoesOnWhereItStood) {
+    start();
+    ASSERT_FALSE(win.empty()) << "no game window appeared; its stderr: " << stderrtext();
+    ASSERT_TRUE(titleshown(grabuntil(titleshown)));
+    clickat(400, 300);
+    Shot play1 = grabuntil(panelshown);
+    ASSERT_TRUE(panelshown(play1));
+    clickat(685, 85);
+    clickat(95, 35);
+    key("space");
+    std::vector<fs::path> kept;
+    ASSERT_TRUE(waitfor([&] {
+        kept = keptgames(dir / "state");
+        return kept.size() == 1 && slurp(kept[0]).find(" key space\n") != std::string::npos;
+    })) << "the game is not kept with its Space";
+    fs::path file = kept[0];
+    // Well into the wave: enemies on the road, the gun firing.
+    int64_t sent = lastflipof(file);
+    ASSERT_TRUE(waitfor([&] { return lastflipof(file) > sent + 300; }, 180));
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    game = -1;
+    fs::copy_file(file, dir / "killed.txt");
+    int64_t last = lastflipof(file);
+    Outcome there = replay(dir / "killed.txt");
+    ASSERT_EQ(there.status, 0) << there.out;
+    ASSERT_NE(there.out.find("\"waveon\":1,"), std::string::npos) << "not killed in a wave";
+    ASSERT_NE(there.out.find("\"towerlist\":1,"), std::string::npos) << there.out;
+
+    start({"--continue"});
+    ASSERT_FALSE(win.empty()) << "no window for the continued game: " << stderrtext();
+    Shot shown = grabuntil(panelshown);
+    EXPECT_TRUE(panelshown(shown)) << "the continued game does not show";
+    auto [tick, sum] = wenton(stderrtext());
+    EXPECT_EQ(tick, last) << stderrtext();
+    EXPECT_EQ(sum, checksumof(there)) << stderrtext();
+    EXPECT_EQ(keptgames(dir / "state"), kept) << "continued into another file";
+
+    // A second gun, bought and placed in the continued game, is recorded on.
+    size_t downs = 0;
+    std::string text = slurp(file);
+    for (size_t at = text.find(" down\n"); at != std::string::npos;
+         at = text.find(" down\n", at + 1))
+        downs++;
+    clickat(685, 85);
+    clickat(315, 405);
+    EXPECT_TRUE(waitfor([&] {
+        size_t n = 0;
+        std::string now = slurp(file);
+        for (size_t at = now.find(" down\n"); at != std::string::npos;
+             at = now.find(" down\n", at + 1))
+            n++;
+        return n >= downs + 2;
+    })) << "the clicks are not recorded";
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
+
+    text = slurp(file);
+    EXPECT_EQ(text.find("# continued at tick " + std::to_string(last)),
+              slurp(dir / "killed.txt").size());
+    Outcome whole = replay(file);
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_NE(whole.out.find("\"ended\":\"escape\""), std::string::npos) << whole.out;
+    EXPECT_NE(whole.out.find("\"towerlist\":2,"), std::string::npos) << whole.out;
+}
+
+// A recording whose last line was cut short (a full disk, a power cut) goes on from its last
+// whole line in a new kept file, saying so; the cut file is left as it was.
+TEST_F(RealWindow, ARecordingCutInALineGoesOnInANewFileAndStaysAsItWas) {
+    fs::path cut = dir / "cut.txt";
+    std::string text =
+        recorded("2 click 400 300\n10 click 685 85\n12 click 95 35\n20 key space\n", 700) +
+        "702 mo";
+    std::ofstream(cut, std::ios::binary) << text;
+    start({"--continue", cut.string()});
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+    EXPECT_EQ(wenton(stderrtext()).first, 700) << stderrtext();
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
+    std::string said = stderrtext();
+    int lines = int(std::count(text.begin(), text.end(), '\n')) + 1;
+    EXPECT_NE(said.find(cut.string() + ": its last line (line " + std::to_string(lines) +
+                        ") was cut short"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(slurp(cut), text) << "the cut file was changed";
+    std::vector<fs::path> kept = keptgames(dir / "state");
+    ASSERT_EQ(kept.size(), 1u) << said;
+    EXPECT_NE(said.find("the game goes on in " + kept[0].string()), std::string::npos) << said;
+    Outcome whole = replay(kept[0]);
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_NE(whole.out.find("\"ended\":\"escape\""), std::string::npos) << whole.out;
+}
+
+// A state folder that can be neither read nor written costs the continuing and the recording,
+// one line each, never the game: a new one starts and plays, and Escape ends it cleanly.
+TEST_F(RealWindow, AFolderThatCannotBeUsedNeverStopsTheGame) {
+    state = dir / "not-a-folder";
+    std::ofstream(state) << "a file where the state folder should be\n";
+    start({"--continue"});
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    ASSERT_TRUE(titleshown(grabuntil(titleshown)));
+    clickat(400, 300);
+    ASSERT_TRUE(panelshown(grabuntil(panelshown)));
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
+    std::string said = stderrtext();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("cannot look for a game to continue in " + state.string()),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the game goes on unrecorded"), std::string::npos) << said;
+    EXPECT_EQ(slurp(state), "a file where the state folder should be\n");
 }
 
 } // namespace

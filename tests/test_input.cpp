@@ -295,9 +295,7 @@ TEST_F(WindowInput, PauseHoldsTheFlipAndDropsWhatIsPressedMeanwhile) {
 TEST_F(WindowInput, RecordingHandsInputOverAtFrameStartsAndWritesIt) {
     fs::path file = fs::temp_directory_path() / ("korbeth-rec-" + std::to_string(getpid()));
     std::string why;
-    ASSERT_TRUE(RecordGame(
-        file.string(), [] { return uint64_t(0xabc); }, why))
-        << why;
+    ASSERT_TRUE(RecordGame(file.string(), {[] { return uint64_t(0xabc); }}, why)) << why;
     Flip(-1);
     key(SDLK_SPACE);
     button(SDL_MOUSEBUTTONDOWN, 30, 40);

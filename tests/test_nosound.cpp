@@ -56,10 +56,12 @@ TEST(CorruptData, GarbageOfNormalLengthStopsWithTheFilesName) {
             std::string junk(size, '\0');
             for (char& c : junk) c = char(r());
             std::ofstream(d / file, std::ios::binary | std::ios::trunc) << junk;
-            std::string cmd =
-                "cd / && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                (d / prog).string() + "'" + (std::string(prog) == "tdsim" ? " --ticks 5 -" : "") +
-                " </dev/null 2>&1";
+            // The game would keep its game in the user's state folder: here, in the scratch one.
+            std::string cmd = "cd / && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+                              "XDG_STATE_HOME='" +
+                              (d / "state").string() + "' '" + (d / prog).string() + "'" +
+                              (std::string(prog) == "tdsim" ? " --ticks 5 -" : "") +
+                              " </dev/null 2>&1";
             Outcome run = runcommand(cmd);
             EXPECT_TRUE(run.status > 0) << prog << " " << file << ": " << run.out;
             EXPECT_NE(run.out.find(file), std::string::npos)

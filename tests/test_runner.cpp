@@ -134,18 +134,25 @@ TEST_P(BadData, MissingOrDamagedFileStopsWithItsName) {
         fs::path d = programcopy(GetParam(), "bad");
         std::string prog = "'" + (d / GetParam()).string() + "'";
         std::string args = GetParam() == "tdsim" ? " --ticks 5 - < /dev/null" : " < /dev/null";
+        // The game would keep its game in the user's state folder: here, in the scratch one.
+        std::string env =
+            "env -u DISPLAY SDL_VIDEODRIVER=dummy XDG_STATE_HOME='" + (d / "state").string() + "' ";
 
         fs::remove(d / file);
-        Outcome missing = run("env -u DISPLAY SDL_VIDEODRIVER=dummy " + prog + args);
+        Outcome missing = run(env + prog + args);
         EXPECT_NE(missing.status, 0) << file;
         EXPECT_NE(missing.out.find(std::string("cannot find \"") + file + "\""), std::string::npos)
             << missing.out;
         EXPECT_NE(missing.out.find(d.string()), std::string::npos) << missing.out;
+        // A run that never reached its first frame played no game: none is kept.
+        if (GetParam() == "korbeth-td") {
+            EXPECT_TRUE(fs::is_empty(d / "state" / "korbeth-td" / "games")) << file;
+        }
 
         // The same file cut short: a header and a little of its body.
         fs::copy_file(bin + "/" + file, d / file);
         fs::resize_file(d / file, 40);
-        Outcome damaged = run("env -u DISPLAY SDL_VIDEODRIVER=dummy " + prog + args);
+        Outcome damaged = run(env + prog + args);
         EXPECT_NE(damaged.status, 0) << file;
         EXPECT_NE(damaged.out.find(file), std::string::npos) << damaged.out;
         fs::remove_all(d);

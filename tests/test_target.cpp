@@ -1,12 +1,14 @@
 // This machine's part of the platform (target_posix.cpp): where the game keeps the player's own
-// files by the XDG rules, and where it looks for its data.
+// files by the XDG rules, where it looks for its data, and how a recording is held alone.
 #include "platform/pinternal.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +70,33 @@ TEST(Target, DataIsLookedForBesideTheProgramFirstAndNeverInTheCurrentFolder) {
         EXPECT_EQ(f.front(), '/') << f;
         EXPECT_EQ(f.back(), '/') << f;
     }
+}
+
+// A file held alone by one handle is refused to any other, shared or alone, until that one
+// closes; held shared, it is shared. Reading and writing it are never held up.
+TEST(Target, ARecordingHeldAloneIsRefusedToOthersUntilClosed) {
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("korbeth-lock-" + std::to_string(getpid())))
+            .string();
+    std::FILE* writer = std::fopen(path.c_str(), "w+b");
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(TargetLockFile(writer, true));
+    std::FILE* other = std::fopen(path.c_str(), "rb");
+    EXPECT_FALSE(TargetLockFile(other, false));
+    EXPECT_FALSE(TargetLockFile(other, true));
+    std::fputs("1 down\n", writer);
+    std::fflush(writer);
+    char line[16] = {};
+    EXPECT_NE(std::fgets(line, sizeof line, other), nullptr);
+    EXPECT_STREQ(line, "1 down\n");
+    std::fclose(writer);
+    EXPECT_TRUE(TargetLockFile(other, false));
+    std::FILE* third = std::fopen(path.c_str(), "rb");
+    EXPECT_TRUE(TargetLockFile(third, false));
+    std::FILE* fourth = std::fopen(path.c_str(), "rb");
+    EXPECT_FALSE(TargetLockFile(fourth, true)) << "taken alone while shared";
+    for (std::FILE* f : {other, third, fourth}) std::fclose(f);
+    std::filesystem::remove(path);
 }
 
 } // namespace

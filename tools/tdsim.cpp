@@ -12,11 +12,15 @@
 //
 // A recorded game carries its own checksums and is checked against them. Exit status: 0 played
 // (every checksum matched), 1 the game stopped on a fatal error, 2 a bad option or file, 3 the
-// game differed from the checksums or the recording was cut short.
+// game differed from the checksums or the recording was cut short. The final object holds the
+// state's checksum at the end. An unfinished recording (one whose program was stopped, which
+// names the flip its game last stood at) plays to that flip.
 #include "platform/headless.h"
 #include "sim.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -129,9 +133,11 @@ int main(int argc, char** argv) {
         }
         checked = goldenfile;
     }
-    // A recording stops where it ended; one cut short, where it was cut.
+    // A recording stops where it ended; an unfinished one where its game last stood; one cut
+    // short, where it was cut.
     if (!userticks && (check.want.hasend || check.want.recording))
-        options.ticks = uint64_t(check.lasttick(events)) + 1;
+        options.ticks =
+            std::max<uint64_t>(1, uint64_t(check.lasttick(events)) + (check.stopsatlast() ? 0 : 1));
 
     std::FILE* trace = nullptr;
     if (!tracefile.empty() && !(trace = std::fopen(tracefile.c_str(), "w")))
@@ -175,6 +181,9 @@ int main(int argc, char** argv) {
 
     std::string out = statejson(r.ticks, false);
     out.pop_back();
+    char sum[40];
+    std::snprintf(sum, sizeof sum, ",\"checksum\":\"%016" PRIx64 "\"", statechecksum());
+    out += sum;
     out += ",\"ended\":\"" + r.ended + "\"";
     if (timedemo) {
         char buf[160];

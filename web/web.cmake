@@ -46,7 +46,8 @@ foreach(lib korbeth korbeth-node)
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${lib} PUBLIC korbeth-websdl)
   target_compile_definitions(${lib} PRIVATE
-    KORBETH_URL="${KORBETH_URL}" KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
+    KORBETH_URL="${KORBETH_URL}" KORBETH_VERSION="${PROJECT_VERSION}"
+    KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
 endforeach()
 target_compile_options(korbeth-node PUBLIC -fexceptions)
 target_link_options(korbeth-node PUBLIC -fexceptions)
@@ -90,8 +91,9 @@ target_link_options(korbeth-td PRIVATE
   "@${KORBETH_SDL_GLUE}"
   "SHELL:--preload-file ${KORBETH_DATA}@/data")
 add_dependencies(korbeth-td web-data)
-# The page, its scripts and the app manifest, as they are.
-foreach(file index.html touch.js watch.js korbeth-td.webmanifest)
+# The page, its scripts (continue.js: the page's keeping of its game in the browser, and
+# continuing it) and the app manifest, as they are.
+foreach(file index.html touch.js watch.js continue.js korbeth-td.webmanifest)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${KORBETH_SITE}/${file} COPYONLY)
 endforeach()
 

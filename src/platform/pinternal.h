@@ -12,6 +12,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,20 +123,31 @@ int OverlayKey();           // changes whenever the overlays would look differen
 void WindowNoteShown();     // ShowFrame has put the frame and the overlays on screen
 SDL_Texture* FontTexture(); // the built-in font's glyphs, white, side by side
 
-// ---- Recording and watching a game in the window (session.cpp) ----
+// ---- Recording, watching and continuing a game in the window (session.cpp) ----
 
 enum class Session {
-    Live,   // the player's input goes to the game as it comes
-    Record, // ... at frame starts only, and is written to the recording
-    Watch,  // a replay's input goes to the game; the player's is dropped
+    Live,    // the player's input goes to the game as it comes
+    Record,  // ... at frame starts only, and is written to the recording
+    Watch,   // a replay's input goes to the game; the player's is dropped
+    Catchup, // a continued game's recording is played unseen, unheard and unpaced to its end
 };
 extern Session gSession;
+extern GameProbes gProbes; // what the session may ask of the game
+
+inline bool CatchingUp() { return gSession == Session::Catchup; }
 
 void SessionGive(const ScriptEvent& e); // hands one input to the game (and to the recording)
 void SessionFlipped();                  // after every flip: checksums, the replay's own pauses
 void SessionFrameStart();               // a frame begins: the tick's lines, the replay's input
 int SessionEnd(bool byescape);          // the game ends; the exit status the session asks for
 void SessionClose();                    // back to live play; a recording is closed as it is
+// Makes a new, empty file in the games folder for this run (games.cpp), after removing all
+// but the newest kKeptGames; "" with `why` when the folder cannot take it.
+std::string NewGameFile(std::string& why);
+// While a continued game catches up, the window opens only for the last frame it replays.
+bool SessionHoldsScreen();
+// Opens the window (and the sound) at the size the game asked for, unless it is open already.
+void ShowScreen();
 // Once watching is over, what it came to in words: "every checksum matched", where the player
 // stopped it, or the first fault; "" when nothing has been watched.
 const std::string& WatchOutcome();

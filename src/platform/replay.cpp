@@ -148,6 +148,18 @@ bool hex16(std::string_view w, uint64_t& v) {
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 
+// The version a recording's first line names: ", version X" after the mark; "" if none.
+std::string headerversion(std::string_view line) {
+    constexpr std::string_view mark = ", version ";
+    line = line.substr(kRecordingHeader.size());
+    if (line.substr(0, mark.size()) != mark) return "";
+    line = line.substr(mark.size());
+    size_t end = 0;
+    while (end < line.size() && end < 40 && line[end] != ':' && line[end] > ' ' && line[end] < 127)
+        end++;
+    return std::string(line.substr(0, end));
+}
+
 // Reads "TICK HEX" or "end TICK HEX" from `w` (the words after any prefix) into `sums`.
 bool addsum(const std::vector<std::string_view>& w, int lineno, Checksums& sums,
             std::string& error) {
@@ -177,12 +189,31 @@ bool addsum(const std::vector<std::string_view>& w, int lineno, Checksums& sums,
 bool parserecorded(std::string_view text, Checksums& sums, std::string& error) {
     sums = Checksums{};
     sums.recording = text.substr(0, kRecordingHeader.size()) == kRecordingHeader;
-    constexpr std::string_view mark = "checksum";
+    constexpr std::string_view checksum = "checksum", levelmark = "level";
+    size_t linestart = 0;
     bool ok = eachline(text, [&](int lineno, std::string_view line) {
+        size_t at = linestart;
+        linestart += line.size() + 1;
+        if (lineno == 1 && sums.recording) sums.version = headerversion(line);
+        if (lineno == 2 && sums.recording && line.substr(0, kLastFlip.size()) == kLastFlip) {
+            // Only a whole number counts: a field torn by a crash is no flip to trust.
+            auto digits = words(line.substr(kLastFlip.size()));
+            int64_t flip;
+            if (digits.size() == 1 && digits[0].size() == 10 &&
+                number(digits[0], flip, 0, std::numeric_limits<int32_t>::max()))
+                sums.lastflip = flip, sums.lastflipat = at + kLastFlip.size();
+        }
         auto w = words(line);
         if (w.empty()) return true;
         sums.lastline = lineno;
-        if (w[0] != "#" || w.size() < 2 || w[1] != mark) {
+        if (w[0] == "#" && w.size() == 4 && w[1] == levelmark) {
+            int64_t tick, level;
+            if (number(w[2], tick, 0, std::numeric_limits<int32_t>::max()) &&
+                number(w[3], level, 0, 1000))
+                sums.level = int(level);
+            return true;
+        }
+        if (w[0] != "#" || w.size() < 2 || w[1] != checksum) {
             if (w[0][0] == '#') return true; // any other comment
             if (!sums.hasend) return true;
             error = "line " + std::to_string(lineno) + ": an event after the end checksum";
@@ -219,6 +250,26 @@ std::string checksumline(int64_t tick, uint64_t sum, bool end) {
     return buf;
 }
 
+#ifndef KORBETH_VERSION
+#define KORBETH_VERSION "unknown"
+#endif
+const char* const kGameVersion = KORBETH_VERSION;
+
+std::string headerline() {
+    return std::string(kRecordingHeader) + ", version " + kGameVersion +
+           ": a game played in the window, ticks counted in flips";
+}
+
+std::string lastflipline(int64_t tick) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%010" PRId64, tick);
+    return std::string(kLastFlip) + buf;
+}
+
+std::string levelline(int64_t tick, int level) {
+    return "# level " + std::to_string(tick) + " " + std::to_string(level);
+}
+
 namespace {
 std::string hex(uint64_t v) {
     char b[20];
@@ -227,31 +278,54 @@ std::string hex(uint64_t v) {
 }
 } // namespace
 
+// Says which of two things a file that plays differently most likely is: another version's
+// game, whose rules may differ, or a damaged one.
+void ReplayCheck::fail(const std::string& why, bool rules) {
+    if (!ok()) return;
+    verdict = why;
+    if (!rules || !want.recording) return;
+    if (want.version.empty())
+        verdict += "; it was recorded by an earlier version of the game, which did not name "
+                   "itself, and this is version " +
+                   std::string(kGameVersion);
+    else if (want.version != kGameVersion)
+        verdict += "; it was recorded by version " + want.version +
+                   " of the game and this is version " + kGameVersion + ", whose rules may differ";
+    else
+        verdict += "; it was recorded by this version of the game, so the file has been changed "
+                   "or damaged";
+}
+
 void ReplayCheck::atflip(int64_t tick, uint64_t sum) {
     while (next < want.every.size() && want.every[next].tick < tick) next++;
     if (next == want.every.size() || want.every[next].tick != tick) return;
     const Checksum& c = want.every[next++];
     if (ok() && c.sum != sum)
-        verdict = "the game differs by tick " + std::to_string(tick) + " (checksum of line " +
-                  std::to_string(c.line) + ": " + hex(c.sum) + ", played: " + hex(sum) + ")";
+        fail("the game differs by tick " + std::to_string(tick) + " (checksum of line " +
+                 std::to_string(c.line) + ": " + hex(c.sum) + ", played: " + hex(sum) + ")",
+             true);
 }
 
 void ReplayCheck::atend(int64_t tick, uint64_t sum, bool ended) {
     if (!ok()) return;
     const Checksum& e = want.end;
     if (!want.hasend) {
-        if (want.recording)
-            verdict = "line " + std::to_string(want.lastline) +
-                      ": the recording stops there, without its end checksum (cut short?)";
+        if (want.recording && !(want.lastflip >= 0 && tick >= want.lastflip && !ended))
+            fail("line " + std::to_string(want.lastline) +
+                     ": the recording stops there, without its end checksum (cut short?)",
+                 false);
     } else if (!ended && tick >= e.tick) {
-        verdict = "the game went on past tick " + std::to_string(e.tick) +
-                  ", where it ended when recorded (line " + std::to_string(e.line) + ")";
+        fail("the game went on past tick " + std::to_string(e.tick) +
+                 ", where it ended when recorded (line " + std::to_string(e.line) + ")",
+             true);
     } else if (ended && tick != e.tick) {
-        verdict = "the game ended at tick " + std::to_string(tick) + ", not at tick " +
-                  std::to_string(e.tick) + " as recorded (line " + std::to_string(e.line) + ")";
+        fail("the game ended at tick " + std::to_string(tick) + ", not at tick " +
+                 std::to_string(e.tick) + " as recorded (line " + std::to_string(e.line) + ")",
+             true);
     } else if (ended && sum != e.sum) {
-        verdict = "the game ended in another state (checksum of line " + std::to_string(e.line) +
-                  ": " + hex(e.sum) + ", played: " + hex(sum) + ")";
+        fail("the game ended in another state (checksum of line " + std::to_string(e.line) + ": " +
+                 hex(e.sum) + ", played: " + hex(sum) + ")",
+             true);
     }
 }
 
@@ -259,5 +333,63 @@ int64_t ReplayCheck::lasttick(const std::vector<ScriptEvent>& events) const {
     if (want.hasend) return want.end.tick;
     int64_t last = events.empty() ? 0 : events.back().tick;
     if (!want.every.empty()) last = std::max(last, want.every.back().tick);
-    return last;
+    return std::max(last, want.lastflip);
+}
+
+// ---- Continuing a recorded game ----
+
+bool continuepoint(std::string_view text, ContinuePoint& point, std::string& error) {
+    point = ContinuePoint{};
+    // Every line is written whole with its newline, so a last line without one was cut short
+    // by the end of the program: nothing in it can be trusted, even if it reads well.
+    size_t whole = text.rfind('\n');
+    whole = whole == std::string_view::npos ? 0 : whole + 1;
+    if (whole < text.size()) point.cutline = int(std::count(text.begin(), text.end(), '\n')) + 1;
+    std::string_view body = text.substr(0, whole);
+    std::vector<ScriptEvent> events;
+    if (!parsescript(body, events, error) || !parserecorded(body, point.sums, error)) return false;
+    const Checksums& sums = point.sums;
+    ReplayCheck check;
+    check.want = sums;
+    int64_t last = check.lasttick(events);
+    point.lastflip = last;
+
+    // The Escape that ended the program is not played again, nor is its end kept: the lines
+    // from the first of them on are cut off, and those of the last tick's other input written
+    // again after them.
+    auto dropped = [&](std::string_view line) {
+        auto all = words(line);
+        if (all.size() >= 3 && all[0] == "#" && all[1] == "checksum" && all[2] == "end")
+            return true;
+        auto w = words(line.substr(0, line.find('#')));
+        int64_t tick;
+        return w.size() == 3 && number(w[0], tick, 0, std::numeric_limits<int32_t>::max()) &&
+               tick == last && w[1] == "key" && (w[2] == "escape" || w[2] == "27");
+    };
+    point.keep = body.size();
+    bool cutting = false;
+    int lineno = 0;
+    for (size_t pos = 0; pos < body.size();) {
+        size_t end = body.find('\n', pos);
+        std::string_view line = body.substr(pos, end - pos);
+        lineno++;
+        if (lineno == 1 && sums.recording) point.headerend = end + 1;
+        if (lineno == 2 && sums.lastflip >= 0) point.headerend = end + 1;
+        if (dropped(line)) {
+            if (!cutting) point.keep = pos;
+            cutting = true;
+        } else if (cutting) {
+            point.again += std::string(line) + "\n";
+        }
+        pos = end + 1;
+    }
+    for (const ScriptEvent& e : events) {
+        if (e.tick > last) {
+            error = "input after tick " + std::to_string(last) + ", where the game ended";
+            return false;
+        }
+        if (!(e.tick == last && e.verb == ScriptEvent::Key && e.key == 27))
+            point.events.push_back(e);
+    }
+    return true;
 }

@@ -23,13 +23,23 @@ bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::s
 
 // ---- Checksums ----
 
-// A recorded game is a script that starts with this line. Its checksums ride in comment lines,
-// so that any runner plays it as a plain script:
+// A recorded game is a script that starts with this line, which names the version of the game
+// that wrote it; the second line holds the flip the game stood at when the file was last
+// written, rewritten in place at every flip (ten digits, so that it keeps its length):
+//   # korbeth-td recording, version 1.1.0: a game played in the window, ticks counted in flips
+//   # last flip 0000012345
+// Its checksums and the game's progress ride in comment lines, so that any runner plays it as
+// a plain script:
 //   # checksum 600 069fc3c680db30bd       the state after flip 600, every 600 flips
 //   # checksum end 1234 5d80035cdfa22fc8  the state when the game ended, after flip 1234
-// A golden file holds the same two kinds of line without the "# checksum " in front.
+//   # level 1200 3                        from flip 1200 on, level 3 is played (0: the title)
+// A golden file holds the same two kinds of checksum line without the "# checksum " in front.
 inline constexpr std::string_view kRecordingHeader = "# korbeth-td recording";
+inline constexpr std::string_view kLastFlip = "# last flip ";
 inline constexpr int kChecksumEvery = 600; // flips between two checksums
+
+// The version of the game this program is, as recordings name it.
+extern const char* const kGameVersion;
 
 struct Checksum {
     int64_t tick; // after this flip
@@ -42,17 +52,25 @@ struct Checksums {
     bool hasend = false;         // the file says where the game ended
     Checksum end{};              // ... and with what state
     bool recording = false;      // the file starts with kRecordingHeader
+    std::string version;         // the game's version that the header names, "" if none
+    int64_t lastflip = -1;       // the header's last flip, or -1 when it has none
+    size_t lastflipat = 0;       // where the last flip's digits start in the file
+    int level = 0;               // the last "# level" line's level: 0 when none or at the title
     int lastline = 0;            // the last line that holds anything
 };
 
-// The checksum lines of a recorded game (any script may hold them). False with `error` naming
-// the line when one is malformed or out of order, or when an event follows the end.
+// The checksum lines of a recorded game (any script may hold them), with its header and its
+// progress. False with `error` naming the line when one is malformed or out of order, or when
+// an event follows the end.
 bool parserecorded(std::string_view text, Checksums& sums, std::string& error);
 // A golden file: "TICK HEX" lines, then "end TICK HEX"; '#' starts a comment.
 bool parsegolden(std::string_view text, Checksums& sums, std::string& error);
 
-// The line a recording holds for a checksum, without its newline.
+// The lines a recording holds, without their newline: a checksum, the header, a new level.
 std::string checksumline(int64_t tick, uint64_t sum, bool end);
+std::string headerline();
+std::string lastflipline(int64_t tick);
+std::string levelline(int64_t tick, int level);
 
 // Follows a run flip by flip against the checksums it should reach and keeps the first fault.
 struct ReplayCheck {
@@ -66,6 +84,34 @@ struct ReplayCheck {
     // when it was stopped from outside. Checks the end, or says what the file lacks.
     void atend(int64_t tick, uint64_t sum, bool ended);
     bool ok() const { return verdict.empty(); }
-    // The last flip worth playing: the end, or for a file cut short the last tick it names.
+    // The last flip worth playing: the end; for an unfinished recording the flip it says the
+    // game stood at; for a file cut short the last tick it names.
     int64_t lasttick(const std::vector<ScriptEvent>& events) const;
+    // Whether a player of the file stops right after lasttick(): a recording that names its
+    // last flip stops there, where its player last saw it; any other file one flip later, so
+    // that the input of its last tick is seen.
+    bool stopsatlast() const { return !want.hasend && want.lastflip >= 0; }
+    // Keeps `why` as the verdict unless there is one already. With `rules`, the game played
+    // differently, and the verdict says whether another version's rules or damage is likelier.
+    void fail(const std::string& why, bool rules);
 };
+
+// ---- Continuing a recorded game ----
+
+// Where a recorded game stood when its file was last written, and what of the file is kept
+// when the game goes on in it.
+struct ContinuePoint {
+    Checksums sums;                  // the file's checksums, header and progress
+    std::vector<ScriptEvent> events; // its input up to lastflip, less the Escape that ended it
+    int64_t lastflip = 0;            // the flip the game goes on from
+    size_t keep = 0;                 // bytes of the file kept as they are
+    std::string again;               // lines after `keep` written again (the last tick's input)
+    size_t headerend = 0;            // where the lines after the header (and its last flip) start
+    int cutline = 0;                 // the number of a last line that was cut short, or 0
+};
+
+// Reads a recording (or any script) for continuing it. A last line without its newline was cut
+// short when the program stopped and is left out (`cutline` says so); an Escape in the last
+// tick, which ended the program, is left out with its end checksum. False with `error` naming
+// the line when the rest is not a good script.
+bool continuepoint(std::string_view text, ContinuePoint& point, std::string& error);

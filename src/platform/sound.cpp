@@ -108,7 +108,8 @@ void Play(Sound* sound) {
     if (!sound) return;
     count(sound->name);
     LogPlay(sound->name);
-    if (!device || !sound->chunk) return;
+    // A continued game catching up with its recording is not heard: those plays are over.
+    if (!device || !sound->chunk || CatchingUp()) return;
     int c = Mix_PlayChannel(-1, sound->chunk, 0);
     if (c < 0) {
         c = oldest();

@@ -28,6 +28,8 @@ Clock::time_point slot;
 bool slotset = false;
 uint64_t paced = 0;
 
+int screenw = 0, screenh = 0; // the window's canvas as the game asked for it, pixels
+
 bool headless() { return gBackend != Backend::Window; }
 
 } // namespace
@@ -87,8 +89,8 @@ void SetCaption(const char* caption) {
 
 void OpenScreen(int w, int h, int, int, int) {
     if (gBackend == Backend::Window) {
-        WindowOpen(w, h);
-        SoundOpen();
+        screenw = w, screenh = h;
+        if (!SessionHoldsScreen()) ShowScreen();
     } else if (gBackend == Backend::HeadlessSoft) {
         if (!gCanvas) {
             gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -98,6 +100,12 @@ void OpenScreen(int w, int h, int, int, int) {
             Cls(); // opaque black, as a fresh window is: shots of the first frames stay readable
         }
     }
+}
+
+void ShowScreen() {
+    if (screenw == 0) return;
+    WindowOpen(screenw, screenh);
+    SoundOpen();
 }
 
 void PaceFrame() {
@@ -123,6 +131,9 @@ void Flip(int) {
         return;
     }
     SessionFlipped();
+    // A continued game catching up with its recording plays those frames back to back,
+    // unseen and unheard, with no input but the recording's.
+    if (CatchingUp()) return;
     TargetFlipped();
     PaceFrame();
     WindowFlipped();
@@ -130,7 +141,7 @@ void Flip(int) {
 
 void Pause(int ms) {
     if (ms <= 0) return;
-    if (headless()) {
+    if (headless() || CatchingUp()) {
         gVirtualMillis += ms;
         return;
     }
@@ -145,6 +156,8 @@ int ClockMillis() {
 
 void ExitProgram() {
     if (headless()) throw ProgramExit{0, ""};
+    // The recording's end is written first: a page keeps it, and its program stops in
+    // TargetEnd, inside WindowEnd.
     WindowEnd(SessionEnd(true));
 }
 
@@ -153,5 +166,7 @@ bool AtTerminal() { return TargetAtTerminal(); }
 void OpenURL(const char* address) {
     gCounters.urls++;
     gCounters.lasturl = address;
-    if (!headless()) SDL_OpenURL(address); // not checked: the title screen goes on either way
+    // Not checked: the title screen goes on either way. A recording caught up with opened
+    // its page when it was played.
+    if (!headless() && !CatchingUp()) SDL_OpenURL(address);
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ std::vector<std::string> TargetDataFolders();
 // %LOCALAPPDATA%/korbeth-td/ on Windows; "" where there is none (a web page keeps its games in
 // the browser's storage instead).
 std::string TargetStateFolder();
+
+// Takes `file` for this process, shared or alone, without waiting: false when another process
+// holds it (a game still writing its recording). Reading and writing the file are not held up.
+bool TargetLockFile(std::FILE* file, bool exclusive);
 
 // Waits in real time until `t`, returning as close after it as the machine allows. A time
 // already past returns at once, except on the web, where even a late frame yields once: the

@@ -3,6 +3,7 @@
 #include "platform/pinternal.h"
 
 #include <cstdlib>
+#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 
@@ -46,6 +47,10 @@ std::string TargetStateFolder() {
     // A relative XDG_STATE_HOME is ignored, as if it were unset.
     std::string state = below(std::getenv("XDG_STATE_HOME"), "/korbeth-td/");
     return state.empty() ? below(std::getenv("HOME"), "/.local/state/korbeth-td/") : state;
+}
+
+bool TargetLockFile(std::FILE* file, bool exclusive) {
+    return flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
 }
 
 void TargetWaitUntil(std::chrono::steady_clock::time_point t) {

@@ -56,6 +56,16 @@ std::string TargetStateFolder() {
     return path + "/korbeth-td/";
 }
 
+bool TargetLockFile(std::FILE* file, bool exclusive) {
+    // Windows' locks bar the bytes they cover even to the file's own other handles (the one
+    // that resizes it, say): one byte far past any recording's end is locked instead.
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x7FFFFFFF;
+    DWORD how = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    return h != INVALID_HANDLE_VALUE && LockFileEx(h, how, 0, 1, 0, &at);
+}
+
 void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
     // Sleep counts whole milliseconds and may overrun by up to one more: sleep until 2 ms
     // before the target, then spin for the rest (about a tenth of a core at 60 frames a second).

@@ -1,6 +1,7 @@
 // What changes when the program runs as WebAssembly, in a browser tab or under Node: the wait
 // between frames gives the browser its thread back, the data folder, the renderer chosen by the
-// page's address, the page's own count of flip intervals, and how the end of the program looks.
+// page's address, the page's own count of flip intervals, the game's state and recording as
+// the page reads them, and how the end of the program looks.
 // This is the web's target file (target.h): only the Emscripten build compiles it.
 #include "platform/pinternal.h"
 
@@ -55,6 +56,26 @@ EM_JS(void, webflipped, (double now, double woke), {
     f.count++;
 });
 
+// The game's state after the last flip shown, where the tests read it as they read the flips;
+// and the first state shown, which for a continued game is where it went on.
+EM_JS(void, webstate, (double tick, int hi, int lo), {
+    var hex = function(v) { return ("0000000" + (v >>> 0).toString(16)).slice(-8); };
+    Module.state = {tick : tick, checksum : hex(hi) + hex(lo)};
+    if (!Module.firstState) Module.firstState = Module.state;
+});
+
+// The page keeps the game's recording, which the program writes into its own file system:
+// Module.readGameFile(path) hands the page a file's text (null when there is none).
+EM_JS(void, webreader, (), {
+    Module.readGameFile = function(path) {
+        try {
+            return FS.readFile(path, {encoding : "utf8"});
+        } catch (e) {
+            return null;
+        }
+    };
+});
+
 // Which renderer SDL settled on, for the tests and the benchmark.
 EM_JS(void, webrendererused, (const char* name), { Module.renderer = UTF8ToString(name); });
 
@@ -72,6 +93,7 @@ void TargetInit(bool) {
     char name[64];
     webrenderer(name, sizeof name);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, name[0] ? name : "software");
+    webreader();
 }
 
 std::vector<std::string> TargetDataFolders() {
@@ -82,6 +104,9 @@ std::vector<std::string> TargetDataFolders() {
 
 // The page keeps its games in the browser's storage, not in a folder.
 std::string TargetStateFolder() { return ""; }
+
+// One page, one game.
+bool TargetLockFile(std::FILE*, bool) { return true; }
 
 void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
     // The browser shows the frame and hands over input only while the page waits, so even a
@@ -102,6 +127,10 @@ void TargetFlipped() {
         told = true;
     }
     webflipped(emscripten_get_now(), woke);
+    if (gProbes.checksum) {
+        uint64_t sum = gProbes.checksum();
+        webstate(double(gFlips), int(uint32_t(sum >> 32)), int(uint32_t(sum)));
+    }
 }
 
 void TargetEnd(int status) {

@@ -31,7 +31,8 @@ void setwindowicon() {
 bool incanvas(int x, int y) { return x >= 0 && y >= 0 && x < canvasw && y < canvash; }
 
 void queue(const ScriptEvent& e) {
-    if (gSession == Session::Watch) return; // the replay plays; the player only watches
+    // The replay plays, or a continued game catches up: the player only watches.
+    if (gSession == Session::Watch || CatchingUp()) return;
     // While paused the game sees nothing; a release still reaches it afterwards, so that a
     // button let go during the pause is not held for ever.
     if (gControls.paused && e.verb != ScriptEvent::Up) return;

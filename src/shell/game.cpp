@@ -36,6 +36,8 @@ void resetprogram() {
     firststart = true;
 }
 
+int gamelevel() { return phase == Phase::title ? 0 : level; }
+
 void gamemain() {
     // Every file is loaded before the window opens, so that a missing one stops the game
     // with its name before anything shows. Loading draws nothing, so the order is unseen.

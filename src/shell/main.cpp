@@ -1,5 +1,6 @@
-// Korbeth's Tower Defense: the game in its window. Start-up reads the few options (recording a
-// game, watching one, the speed and the scaling to start with), then the game runs as ever.
+// Korbeth's Tower Defense: the game in its window. Start-up reads the few options (where the
+// game is recorded, watching a recorded one or continuing it, the speed and the scaling to
+// start with), then the game runs as ever.
 #include "platform/platform.h"
 #include "shell/checksum.h"
 #include "shell/game.h"
@@ -11,13 +12,21 @@
 namespace {
 
 const char* kHelp =
-    "usage: korbeth-td [--record FILE | --play FILE [--pause-at TICK]] [--speed N]\n"
+    "usage: korbeth-td [--continue [FILE]] [--record FILE | --no-record] [--speed N]\n"
     "                  [--integer-scale]\n"
+    "       korbeth-td --play FILE [--pause-at TICK] [--speed N] [--integer-scale]\n"
     "\n"
     "Korbeth's Tower Defense. Click to begin; Space sends the next wave; Escape quits.\n"
+    "Every game is recorded as it is played into the games folder of your state folder\n"
+    "($XDG_STATE_HOME/korbeth-td/games/, by default ~/.local/state/korbeth-td/games/),\n"
+    "one file a game, the newest 20 kept.\n"
     "\n"
     "options:\n"
-    "  --record FILE    write the game to FILE as a replay while you play it\n"
+    "  --continue [FILE]\n"
+    "                   go on with the last game that was not over (or the one\n"
+    "                   recorded in FILE) from where it stopped, recording on into it\n"
+    "  --record FILE    write the game to FILE (and only there) as a replay\n"
+    "  --no-record      do not record the game\n"
     "  --play FILE      watch a recorded game (or any replay script) instead of playing;\n"
     "                   your clicks and keys are ignored, Escape stops watching\n"
     "  --pause-at TICK  with --play: pause after that flip (P resumes)\n"
@@ -34,14 +43,18 @@ const char* kHelp =
     "  I                whole-number scales only, and back\n"
     "\n"
     "exit status: 0 when the game ends (a watched replay: every checksum matched); 1 a fatal\n"
-    "error; 2 a bad option or replay file; 3 a watched replay differed from its checksums or\n"
-    "was cut short.\n";
+    "error; 2 a bad option or replay file; 3 a watched or continued replay differed from its\n"
+    "checksums (another version of the game, or a damaged file), or a watched one was cut\n"
+    "short.\n";
 
 const char* kKeysLine = "korbeth-td: keys: P pause, F fast-forward, M mute, - = volume, F11 "
                         "full screen, I whole-number scaling (--help for more)\n";
 
 struct Options {
     std::string record, play;
+    bool continuing = false; // --continue, with or without a file
+    std::string resume;      // the file given to --continue, if any
+    bool norecord = false;
     int speed = 1;
     int64_t pauseat = -1;
     bool integerscale = false;
@@ -67,6 +80,11 @@ Options options(int argc, char** argv) {
             o.record = value();
         } else if (a == "--play") {
             o.play = value();
+        } else if (a == "--continue") {
+            o.continuing = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') o.resume = argv[++i];
+        } else if (a == "--no-record") {
+            o.norecord = true;
         } else if (a == "--speed") {
             std::string v = value();
             if (v != "1" && v != "2" && v != "4") usage("--speed takes 1, 2 or 4, not '" + v + "'");
@@ -85,8 +103,37 @@ Options options(int argc, char** argv) {
         }
     }
     if (!o.record.empty() && !o.play.empty()) usage("--record and --play do not go together");
+    if (o.continuing && !o.play.empty()) usage("--continue and --play do not go together");
+    if (o.norecord && !o.record.empty()) usage("--record and --no-record do not go together");
     if (o.pauseat >= 0 && o.play.empty()) usage("--pause-at goes with --play");
     return o;
+}
+
+// Sets the game to go on from its recording, if there is one to continue; false when there is
+// none, said in one line, and a new game starts.
+bool resume(const Options& o, const GameProbes& probes) {
+    std::string why, file = o.resume;
+    if (file.empty() && (file = LastUnfinishedGame(why)).empty()) {
+        std::fprintf(stderr, "korbeth-td: %s: a new game starts\n", why.c_str());
+        return false;
+    }
+    std::string to = o.norecord ? "" : o.record.empty() ? file : o.record;
+    if (int status = ContinueGame(file, to, probes, why)) {
+        std::fprintf(stderr, "korbeth-td: %s\n", why.c_str());
+        std::exit(status);
+    }
+    return true;
+}
+
+// A new game is recorded where it was asked, or kept in the games folder; a folder that
+// cannot take it costs the recording, never the game.
+void recordnew(const Options& o, const GameProbes& probes) {
+    std::string why;
+    if (!o.record.empty()) {
+        if (!RecordGame(o.record, probes, why)) Fatal(why.c_str());
+    } else if (!o.norecord && !KeepNewGame(probes, why)) {
+        std::fprintf(stderr, "korbeth-td: %s: the game goes on unrecorded\n", why.c_str());
+    }
 }
 
 } // namespace
@@ -96,14 +143,15 @@ int main(int argc, char** argv) {
     // where --help prints.
     PlatformInit(Backend::Window);
     Options o = options(argc, argv);
+    const GameProbes probes{statechecksum, gamelevel};
     std::string why;
     // A bad replay is told before anything opens, so that it can be checked without a screen.
-    if (!o.play.empty() && !WatchGame(o.play, statechecksum, o.pauseat, why)) {
+    if (!o.play.empty() && !WatchGame(o.play, probes, o.pauseat, why)) {
         std::fprintf(stderr, "korbeth-td: %s\n", why.c_str());
         return 2;
     }
     RequireDisplay();
-    if (!o.record.empty() && !RecordGame(o.record, statechecksum, why)) Fatal(why.c_str());
+    if (o.play.empty() && !(o.continuing && resume(o, probes))) recordnew(o, probes);
     SetWindowOptions(o.speed, o.integerscale);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
     if (AtTerminal()) std::fputs(kKeysLine, stderr);

@@ -80,6 +80,13 @@ async function open(session, query = "", viewport = {width: 1000, height: 640}) 
     const errors = [];
     page.on("pageerror", (e) => errors.push(e.message));
     page.errors = errors;
+    // A page starts with no game kept by an earlier page of the same browser, which it would
+    // offer to continue before anything else; a reload of the page keeps its own.
+    await page.evaluateOnNewDocument(() => {
+        if (sessionStorage.getItem("korbeth-test-page")) return;
+        sessionStorage.setItem("korbeth-test-page", "opened");
+        localStorage.removeItem("korbeth-td.game");
+    });
     await page.goto(session.url + query);
     await until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
                 () => `the first frame (page errors: ${errors.join("; ") || "none"})`);

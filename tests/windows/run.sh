@@ -183,6 +183,26 @@ grep -q '"ended":"escape"' "$work/replay.json" || fail "tdsim.exe: $(cat "$work/
 grep -q '"ended":"escape"' "$work/replay.json" || fail "tdsim: $(cat "$work/replay.json")"
 say "a recording made on Linux checks out in tdsim.exe, and one made on Windows in tdsim"
 
+# --- The game Escape ended in the middle of its wave goes on where it stood: the window opens
+# on the game (not the title), Escape ends it again, and the file, continued in place, still
+# checks out in the Linux runner.
+cp "$game/windows.txt" "$game/continued.txt"
+what="korbeth-td.exe --continue"
+(cd "$game" && exec env SDL_AUDIODRIVER=dummy "$wine" korbeth-td.exe --continue continued.txt \
+    </dev/null >/dev/null 2>"$work/err") &
+pid=$!
+waitfor 180 playing || { cat "$work/err"; fail "$what: the window does not show the game"; }
+key Escape
+waitfor 60 exited || fail "$what: Escape did not end the game"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+grep -q "^# continued at tick " "$game/continued.txt" || fail "$what: nothing was continued"
+"$native/bin/tdsim" "$game/continued.txt" >"$work/replay.json" ||
+    fail "the Linux runner differs from the continued game: $(cat "$work/replay.json")"
+say "korbeth-td.exe --continue: the game where Escape left it, continued in the same file"
+
 # --- Without a sound device (Wine's sound drivers left out), the game says so in one line and
 # plays a short watched game to its end, on SDL's unseen video driver.
 printf '2 click 400 300\n10 click 685 85\n12 click 95 35\n20 key space\n300 key escape\n' \

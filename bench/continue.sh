@@ -1,0 +1,38 @@
+#!/bin/bash
+# Continuing a game: the window game takes up a copy of the longest demo (win, 84,789 frames)
+# and replays it unseen to its last frame, then goes on live; it says after how long it went
+# on (from the start of continuing: reading the file, the replay, opening the window). Beside
+# it, the replay runner's time for the same file and the whole program's time from its start.
+# SDL's dummy drivers stand in for the screen and the sound card.
+#
+#   bench/continue.sh [BUILD_DIR] [RUNS]      (default: build, 5)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+runs=${2:-5}
+game="$build/bin/korbeth-td"
+[ -x "$game" ] || { echo "continue: no $game; build first" >&2; exit 1; }
+
+out=$(mktemp -d)
+pid=""
+trap '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true; rm -rf "$out"' EXIT
+printf '%-4s %14s %16s %14s\n' run "continue ms" "start to live ms" "runner ms"
+for run in $(seq "$runs"); do
+    cp "$here/demos/win.txt" "$out/win.txt"
+    began=$(date +%s%N)
+    env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$out/state" \
+        KORBETH_TELL_CONTINUE=1 "$game" --continue "$out/win.txt" 2>"$out/err" &
+    pid=$!
+    until grep -q "continued at tick" "$out/err"; do
+        kill -0 "$pid" 2>/dev/null || { cat "$out/err"; exit 1; }
+        sleep 0.01
+    done
+    live=$((($(date +%s%N) - began) / 1000000))
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=""
+    ms=$(sed -n 's/.*after \([0-9]*\) ms.*/\1/p' "$out/err")
+    runner=$("$build/bin/tdsim" --timedemo "$here/demos/win.txt" |
+        grep -o '"seconds":[0-9.]*' | cut -d: -f2)
+    printf '%-4s %14s %16s %14.0f\n' "$run" "$ms" "$live" "$(awk "BEGIN { print $runner * 1000 }")"
+done

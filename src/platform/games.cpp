@@ -1,0 +1,141 @@
+// The folder of kept games: every game played in the window is recorded there, one file a run
+// named by the time it started, the newest twenty kept; and the search for the last one left
+// unfinished, which `--continue` picks up.
+#include "platform/pinternal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A kept game's name is its start in UTC, as "2026-12-16-121847.txt", with a letter after the
+// seconds for another run in the same second: "...847a.txt" sorts after "...847.txt".
+constexpr std::string_view kStamp = "dddd-dd-dd-dddddd"; // d: a digit
+
+bool keptname(const std::string& name) {
+    if (name.size() < kStamp.size()) return false;
+    for (size_t i = 0; i < kStamp.size(); i++)
+        if (kStamp[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(name[i]))
+                             : name[i] != kStamp[i])
+            return false;
+    std::string rest = name.substr(kStamp.size());
+    if (rest.size() == 5 && rest[0] >= 'a' && rest[0] <= 'z') rest.erase(0, 1);
+    return rest == ".txt";
+}
+
+struct Kept {
+    fs::path path;
+    fs::file_time_type written; // when the game was last written
+};
+
+// The kept games of `folder`, the last written first (a game continued last is the last game),
+// then by name. Anything else in the folder is none of ours and is left alone.
+std::vector<Kept> keptgames(const std::string& folder, std::error_code& ec) {
+    std::vector<Kept> games;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code one;
+        if (!keptname(it->path().filename().string()) || !it->is_regular_file(one)) continue;
+        auto written = it->last_write_time(one);
+        if (!one) games.push_back({it->path(), written});
+    }
+    std::sort(games.begin(), games.end(), [](const Kept& a, const Kept& b) {
+        return a.written != b.written ? a.written > b.written : a.path > b.path;
+    });
+    return games;
+}
+
+// A game that a running program is still writing holds its file alone.
+bool inplay(const fs::path& path) {
+    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+    if (!f) return false;
+    bool free = TargetLockFile(f, false);
+    std::fclose(f);
+    return !free;
+}
+
+// The lines a file holds whole: a last line cut short when its game stopped is no line yet.
+std::string wholelines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    return text;
+}
+
+} // namespace
+
+std::string GamesFolder() {
+    std::string state = TargetStateFolder();
+    return state.empty() ? "" : state + "games/";
+}
+
+std::string NewGameFile(std::string& why) {
+    std::string folder = GamesFolder();
+    if (folder.empty()) {
+        why = "no folder to keep games in";
+        return "";
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        why = "cannot keep games in " + folder + " (" + ec.message() + ")";
+        return "";
+    }
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::gmtime(&now));
+    std::string path;
+    for (int n = 0; n <= 26 && path.empty(); n++) {
+        std::string name = stamp + (n ? std::string(1, char('a' + n - 1)) : "") + ".txt";
+        if (!fs::exists(folder + name, ec)) path = folder + name;
+    }
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = "cannot keep games in " + folder + " (" +
+              (path.empty() ? "too many games started this second" : std::strerror(errno)) + ")";
+        return "";
+    }
+    std::fclose(f);
+    // This game is the newest; a game still being played is never removed.
+    int kept = 0;
+    for (const Kept& g : keptgames(folder, ec))
+        if (++kept > kKeptGames && !inplay(g.path)) fs::remove(g.path, ec);
+    return path;
+}
+
+std::string LastUnfinishedGame(std::string& why) {
+    std::string folder = GamesFolder();
+    if (folder.empty()) {
+        why = "no folder of kept games to continue one from";
+        return "";
+    }
+    std::error_code ec;
+    std::vector<Kept> games = keptgames(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        why = "cannot look for a game to continue in " + folder + " (" + ec.message() + ")";
+        return "";
+    }
+    // Another version's game would most likely play differently: it is only named.
+    std::string other;
+    for (const Kept& g : games) {
+        if (inplay(g.path)) continue;
+        Checksums sums;
+        std::string error;
+        if (!parserecorded(wholelines(g.path), sums, error) || sums.level == 0) continue;
+        if (sums.version == kGameVersion) return g.path.string();
+        if (other.empty())
+            other = "; the last, " + g.path.string() + ", was recorded by " +
+                    (sums.version.empty() ? "an earlier version" : "version " + sums.version) +
+                    " of the game: korbeth-td --continue FILE tries it";
+    }
+    why = "no unfinished game to continue in " + folder + other;
+    return "";
+}

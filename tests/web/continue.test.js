@@ -1,0 +1,134 @@
+// The page keeps its game in the browser: reloaded in the middle of a wave it offers, outside
+// the canvas, to continue it or start anew; continued, the game stands exactly where it stood
+// before the reload. What it keeps is the native runner's state at that flip, and the
+// recording it saves plays in the native runner and in the window game.
+"use strict";
+const assert = require("node:assert");
+const {spawnSync} = require("node:child_process");
+const fs = require("node:fs");
+const path = require("node:path");
+const {after, before, test} = require("node:test");
+const h = require("./helpers.js");
+
+let session;
+before(async () => (session = await h.start()));
+after(async () => session && session.stop());
+
+const kKept = "korbeth-td.game"; // where the page keeps the game, in localStorage
+
+function panel(f) {
+    const [r, g, b] = h.pixel(f, 750, 200);
+    return r > 200 && g > 180 && b < 80;
+}
+
+// The native runner on a recording: its status and final object.
+function runner(file) {
+    const r = spawnSync(path.join(h.native, "bin", "tdsim"), [file], {encoding: "utf8"});
+    return {status: r.status, out: r.stdout + r.stderr,
+            state: r.status === 0 ? JSON.parse(r.stdout) : null};
+}
+
+test("reloaded in the middle of a wave, the page offers the game and goes on where it stood",
+     async () => {
+         const dir = h.scratch("korbeth-continue-");
+         const page = await h.open(session);
+         await h.click(page, 400, 300);
+         await h.until(async () => panel(await h.frame(page)), () => "the game to start");
+         await h.click(page, 685, 85);
+         await h.click(page, 315, 405);
+         await page.keyboard.press("Space");
+         const sent = await page.evaluate(() => Module.flips.count);
+         await h.until(() => page.evaluate((n) => Module.flips.count > n + 300, sent),
+                       () => "300 flips of the wave");
+         // Held still with the window's own P, which no recording holds, so that the state
+         // read here is the last one the page keeps.
+         await page.keyboard.press("p");
+         await h.until(async () => h.pausedshown(await h.frame(page)), () => "\"PAUSED\"");
+         const held = await page.evaluate(() => Module.state);
+         assert.ok(held.tick > sent, `state at tick ${held.tick}`);
+
+         await page.reload();
+         const offer = await h.until(
+             () => page.evaluate(() => {
+                 const box = document.getElementById("offer");
+                 return box && [...box.querySelectorAll("button")].map((b) => b.textContent);
+             }),
+             () => "the offer to continue");
+         assert.deepEqual(offer, ["Continue (level 1)", "New game"]);
+         await h.snapshot(page, "continue-offer");
+         const shown = await page.evaluate(() => {
+             const o = document.getElementById("offer").getBoundingClientRect();
+             return {offer: o.width > 0 && o.height > 0, flips: typeof Module.flips};
+         });
+         assert.deepEqual(shown, {offer: true, flips: "undefined"},
+                          "the game must wait for the choice");
+
+         // What the page kept is the game at that flip, as the native runner plays it.
+         const kept = path.join(dir, "kept.txt");
+         fs.writeFileSync(kept, await page.evaluate((k) => localStorage.getItem(k), kKept));
+         const native = runner(kept);
+         assert.equal(native.status, 0, native.out);
+         assert.equal(native.state.tick, held.tick, "kept up to another flip");
+         assert.equal(native.state.checksum, held.checksum, "kept another state");
+
+         await page.click("#offer button");
+         const first = await h.until(() => page.evaluate(() => Module.firstState),
+                                     () => "the continued game's first frame");
+         assert.deepEqual(first, held, "the continued game stands elsewhere");
+         assert.equal(await page.evaluate(() => document.getElementById("offer")), null);
+         await h.until(async () => panel(await h.frame(page)), () => "the game on the canvas");
+
+         // Saved, the game so far plays in the native runner and in the window game.
+         const cdp = await session.browser.target().createCDPSession();
+         await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: dir});
+         await h.until(() => page.evaluate((n) => Module.flips.count > n + 60, 0),
+                       () => "the game to go on");
+         await page.click("#save");
+         const saved = await h.until(() => fs.readdirSync(dir).find(
+                                         (f) => /^korbeth-td-.*\.txt$/.test(f)),
+                                     () => "the saved recording");
+         const file = path.join(dir, saved);
+         const played = runner(file);
+         assert.equal(played.status, 0, played.out);
+         assert.ok(played.state.tick > held.tick, `saved at tick ${played.state.tick}`);
+         assert.ok(fs.readFileSync(file, "utf8").includes(`# continued at tick ${held.tick}`));
+         const game = spawnSync(path.join(h.native, "bin", "korbeth-td"),
+                                ["--speed", "4", "--no-record", "--play", file], {
+                                    encoding: "utf8",
+                                    timeout: 600000,
+                                    env: {...process.env, SDL_VIDEODRIVER: "dummy",
+                                          SDL_AUDIODRIVER: "dummy", DISPLAY: ""},
+                                });
+         assert.equal(game.status, 0, game.stderr);
+         assert.deepEqual(page.errors, []);
+         await page.close();
+     });
+
+test("\"New game\" leaves the kept game for a new one from the title", async () => {
+    const page = await h.open(session);
+    await h.click(page, 400, 300);
+    await h.until(async () => panel(await h.frame(page)), () => "the game to start");
+    await page.keyboard.press("Escape"); // left in the middle: kept, unfinished
+    await h.until(() => page.evaluate(() => document.getElementById("status").textContent
+                                                 .startsWith("Game ended")),
+                  () => "the game to end");
+    await page.reload();
+    await h.until(() => page.evaluate(() => !!document.getElementById("offer")),
+                  () => "the offer to continue");
+    await page.click("#offer button.new");
+    await h.until(() => page.evaluate(() => Module.flips && Module.flips.count > 5),
+                  () => "the new game to run");
+    assert.equal(await page.evaluate(() => Module.firstState.tick), 1);
+    assert.ok(!panel(await h.frame(page)), "not at the title");
+    // Once the new game's first second is kept, nothing of the old one is left to offer.
+    await h.until(() => page.evaluate((k) => {
+        const text = localStorage.getItem(k) || "";
+        return !/^# level /m.test(text) && text.startsWith("# korbeth-td recording");
+    }, kKept), () => "the new game to be kept");
+    await page.reload();
+    await h.until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
+                  () => "the title, with nothing offered");
+    assert.equal(await page.evaluate(() => document.getElementById("offer")), null);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
