@@ -8,9 +8,11 @@
 "use strict";
 (function () {
     // A page that watches a recording plays someone's game, not the player's: it neither keeps
-    // it over the player's own nor offers to continue.
+    // it over the player's own nor offers to continue. Nor does a page whose host has already
+    // given the program what to play (the benchmarks replay a demo so).
     const params = new URLSearchParams(location.search);
     if (params.has("play") || params.has("watch")) return;
+    if (Module.arguments && Module.arguments.length) return;
     const kKey = "korbeth-td.game";  // the browser's storage: the recording's text
     const kFolder = "/games", kName = "game.txt";
     const kFile = kFolder + "/" + kName; // where the program writes it
