@@ -3,6 +3,7 @@
 // in every byte, alpha included. SDL's fills, text and stretching are plain C on every platform;
 // its per-pixel blend is the x86 one only on x86, which is where the blends are held to it
 // exactly. The blend itself is checked against its formula for every input.
+#include "bmpfile.h"
 #include "harness.h"
 #include "platform/canvas.h"
 
@@ -79,24 +80,6 @@ TEST(CanvasBlend, EveryAlphaSourceAndTargetAsSdlBlitsThem) {
     EXPECT_EQ(wrong, 0);
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
-}
-
-// Writes a 24-bit BMP from rows of 0xRRGGBB pixels.
-void writebmp(const fs::path& path, const std::vector<std::vector<uint32_t>>& rows) {
-    int h = int(rows.size()), w = int(rows[0].size()), pad = (4 - w * 3 % 4) % 4;
-    std::vector<uint8_t> b(54, 0);
-    auto put = [&](int at, uint32_t v, int n) {
-        for (int i = 0; i < n; i++) b[at + i] = uint8_t(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put(2, 54 + (w * 3 + pad) * h, 4), put(10, 54, 4), put(14, 40, 4), put(18, w, 4);
-    put(22, h, 4), put(26, 1, 2), put(28, 24, 2);
-    for (int y = h - 1; y >= 0; y--) {
-        for (uint32_t p : rows[y])
-            b.insert(b.end(), {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16)});
-        b.insert(b.end(), pad, 0);
-    }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(b.data()), b.size());
 }
 
 // Pixels that differ from one another in every channel, none pure black unless `holes`, where

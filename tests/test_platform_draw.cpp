@@ -1,6 +1,7 @@
 // Drawing on the offscreen canvas, read back pixel by pixel: blending and the clamped alpha,
 // ovals, turned and stretched rectangles, the font's glyphs, tiling over the whole canvas and
 // images whose pure black is transparent.
+#include "bmpfile.h"
 #include "platform/pinternal.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +19,6 @@ namespace {
 
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00,
                    kBlue = 0x0000FF;
-
-// Writes a 24-bit BMP from rows of 0xRRGGBB pixels.
-void writebmp(const fs::path& path, const std::vector<std::vector<uint32_t>>& rows) {
-    int h = int(rows.size()), w = int(rows[0].size()), pad = (4 - w * 3 % 4) % 4;
-    int size = 54 + (w * 3 + pad) * h;
-    std::vector<uint8_t> b(54, 0);
-    auto put = [&](int at, uint32_t v, int n) {
-        for (int i = 0; i < n; i++) b[at + i] = uint8_t(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, w, 4), put(22, h, 4);
-    put(26, 1, 2), put(28, 24, 2);
-    for (int y = h - 1; y >= 0; y--) {
-        for (uint32_t p : rows[y])
-            b.insert(b.end(), {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16)});
-        b.insert(b.end(), pad, 0);
-    }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(b.data()), b.size());
-}
 
 class PlatformDraw : public ::testing::Test {
   protected:
