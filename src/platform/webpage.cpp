@@ -1,6 +1,6 @@
 // What the page around the canvas reaches and hears: its buttons press the window's keys, and
 // it is told when the window's controls change, so that a phone, which has no keyboard, can do
-// everything the keys do. Part of the web's target files (target.h).
+// everything the keys do. Built into the web version only, beside web.cpp (see target.h).
 #include "platform/pinternal.h"
 
 #include <emscripten.h>
