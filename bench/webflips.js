@@ -1,4 +1,5 @@
-// Measures the page's flip intervals in headless Chromium (see webflips.sh): during the first
+// Measures the page's frame intervals in headless Chromium (see webflips.sh): the time between
+// two of the browser's frames that each showed a new frame of the game. During the first
 // wave with two guns, or with --stress during the busiest stretch of the stress demo, which the
 // page watches as a replay, fast-forwarded to the stretch. With --throttle, the same again with
 // the CPU slowed down that many times, as DevTools does to stand in for a phone.

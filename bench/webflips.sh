@@ -1,7 +1,8 @@
 #!/bin/bash
 # The web version's frame pacing: plays the first wave with two guns in Debian's headless
-# Chromium and prints the page's own flip intervals over it (median, 99th percentile, slowest)
-# and the work each frame took. --stress measures the busiest stretch of the stress demo
+# Chromium and prints the page's own frame intervals over it (between two of the browser's
+# frames that each showed a new frame of the game: median, 99th percentile, slowest) and the
+# work each frame took. --stress measures the busiest stretch of the stress demo
 # instead (the page first fast-forwards through it, some five minutes); --throttle R measures
 # again with the CPU R times slower, as DevTools stands in for a phone.
 #

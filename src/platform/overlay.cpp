@@ -51,6 +51,8 @@ void DrawOverlays() {
     }
 }
 
+bool OverlaysShown() { return gControls.paused || gControls.speed != 1 || volumeup(); }
+
 int OverlayKey() {
     return int(gControls.paused) | gControls.speed << 1 | int(volumeup()) << 4 |
            gControls.volume << 5 | int(gControls.muted) << 9 | int(gControls.integerscale) << 10;

@@ -119,6 +119,7 @@ void ToggleFullscreen(); // full screen and back, with or without a window manag
 // overlays while the game holds still (render.cpp), and the overlays themselves (overlay.cpp).
 void ShowFrame();
 void DrawOverlays();
+bool OverlaysShown();       // something is drawn over the frame on screen
 int OverlayKey();           // changes whenever the overlays would look different
 void WindowNoteShown();     // ShowFrame has put the frame and the overlays on screen
 SDL_Texture* FontTexture(); // the built-in font's glyphs, white, side by side

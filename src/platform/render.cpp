@@ -217,10 +217,13 @@ void RenderPresent() {
     if (!viasdl()) return;
     if (gCanvas) {
         SDL_RenderFlush(gRenderer); // the canvas is read straight from its pixels
-        if (gWindow && shown) {
-            SDL_UpdateTexture(shown, nullptr, gCanvas->pixels, gCanvas->pitch);
-            ShowFrame();
+        if (!gWindow || !shown) return;
+        // With nothing drawn over it, a page puts the canvas on screen in one pass of its own.
+        if (!OverlaysShown() && TargetShowCanvas(gCanvas)) {
+            WindowNoteShown();
+            return;
         }
+        ShowFrame();
         return;
     }
     if (!gWindow || !target) return;
@@ -233,6 +236,12 @@ void RenderPresent() {
 
 void ShowFrame() {
     if (!gWindow || !shown) return;
+    // Between flips the canvas still holds the frame on screen. A frame handed to the target
+    // to show must not land over this one, which is newer or the same.
+    if (gCanvas) {
+        TargetShowCanvas(nullptr);
+        SDL_UpdateTexture(shown, nullptr, gCanvas->pixels, gCanvas->pitch);
+    }
     SDL_SetRenderTarget(gScreen, nullptr);
     // Set on the window, not on the canvas texture, whose own logical size is its size.
     if (bool(SDL_RenderGetIntegerScale(gScreen)) != gControls.integerscale)

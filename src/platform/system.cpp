@@ -113,13 +113,8 @@ void PaceFrame() {
     if (!slotset) slot = now, slotset = true;
     // Fast-forward shortens the wait, never the game: every frame is still played.
     auto target = slot + std::chrono::microseconds(FrameStepUs(paced++, gControls.speed));
-    if (now >= target) {
-        slot = now; // late: no catch-up, the schedule restarts from now
-        TargetWaitUntil(now);
-    } else {
-        TargetWaitUntil(target);
-        slot = target;
-    }
+    // Late: no catch-up, the schedule restarts from now.
+    slot = TargetWaitUntil(std::max(now, target));
 }
 
 void Flip(int) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 // Once at start-up, before anything opens; `window` when the real window will be used.
 void TargetInit(bool window);
 
@@ -28,8 +30,17 @@ bool TargetLockFile(std::FILE* file, bool exclusive);
 
 // Waits in real time until `t`, returning as close after it as the machine allows. A time
 // already past returns at once, except on the web, where even a late frame yields once: the
-// browser shows the frame and hands over input only while the page waits.
-void TargetWaitUntil(std::chrono::steady_clock::time_point t);
+// browser shows the frame and hands over input only while the page waits. Returns the time the
+// frame schedule goes on from: `t`, or on the web the browser's frame that showed the last
+// present when the display keeps time with the game.
+std::chrono::steady_clock::time_point TargetWaitUntil(std::chrono::steady_clock::time_point t);
+
+// Puts the software canvas (`canvas`, ARGB8888) on screen as it is, without SDL's window
+// renderer, and says whether it did: a web page does, in one pass, while the page's canvas has
+// the frame's size, and shows it in the browser's next frame while the program draws on;
+// elsewhere, and over WebGL, SDL shows it. Called with nullptr, forgets a frame not yet shown:
+// SDL is about to show a newer one.
+bool TargetShowCanvas(const SDL_Surface* canvas);
 
 // After every flip of the window, before its pacing (the web counts the page's flip intervals).
 void TargetFlipped();

@@ -53,7 +53,7 @@ bool TargetLockFile(std::FILE* file, bool exclusive) {
     return flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
 }
 
-void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
+std::chrono::steady_clock::time_point TargetWaitUntil(std::chrono::steady_clock::time_point t) {
     // Sleep on the fine clock until just before the target, then spin for the rest. Yielding
     // instead would hand a busy machine's core to another program for a whole time slice,
     // several milliseconds; the spin costs under 2% of a core.
@@ -61,7 +61,10 @@ void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
     constexpr auto margin = std::chrono::microseconds(300);
     if (t - Clock::now() > margin) std::this_thread::sleep_until(t - margin);
     while (Clock::now() < t) continue;
+    return t;
 }
+
+bool TargetShowCanvas(const SDL_Surface*) { return false; }
 
 void TargetFlipped() {}
 

@@ -66,7 +66,7 @@ bool TargetLockFile(std::FILE* file, bool exclusive) {
     return h != INVALID_HANDLE_VALUE && LockFileEx(h, how, 0, 1, 0, &at);
 }
 
-void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
+std::chrono::steady_clock::time_point TargetWaitUntil(std::chrono::steady_clock::time_point t) {
     // Sleep counts whole milliseconds and may overrun by up to one more: sleep until 2 ms
     // before the target, then spin for the rest (about a tenth of a core at 60 frames a second).
     using Clock = std::chrono::steady_clock;
@@ -74,7 +74,10 @@ void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
         t - Clock::now() - std::chrono::milliseconds(2));
     if (sleep.count() > 0) Sleep(DWORD(sleep.count()));
     while (Clock::now() < t) continue;
+    return t;
 }
+
+bool TargetShowCanvas(const SDL_Surface*) { return false; }
 
 void TargetFlipped() {}
 

@@ -7,11 +7,17 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-double woke = 0; // emscripten_get_now() when the last wait between frames ended
+double woke = 0;     // emscripten_get_now() when the last wait between frames ended
+bool staged = false; // the last frame was handed to the page's own showing (webstage)
+bool waited = false; // and the program waited for the one before it to be shown
+double nextdue = 0;  // when the next frame handed over is to be shown
+double work = 0;     // the last frame's own work, in milliseconds
 
 // Under Node the runner's data sit beside its script; a page has its files packed at the root.
 EM_JS(void, webbasepath, (char* out, int size), {
@@ -30,30 +36,72 @@ EM_JS(void, webrenderer, (char* out, int size), {
     stringToUTF8(name, out, size);
 });
 
-// The interval since the last flip and the time the frame's own work took (from the end of the
-// last wait to this flip), in milliseconds, kept where a test or a benchmark can read them:
-// Module.flips.take() hands over those measured since the last take.
-EM_JS(void, webflipped, (double now, double woke), {
-    var f = Module.flips;
-    if (!f) {
-        f = Module.flips = {count : 0, last : 0, intervals : [], work : []};
-        f.take = function() {
-            var taken = {intervals : f.intervals, work : f.work};
-            f.intervals = [];
-            f.work = [];
-            return taken;
-        };
+// The page's own count of its frames, kept where a test or a benchmark can read them:
+// Module.flips.count frames presented; Module.flips.take() hands over, since the last take, the
+// intervals between the moments two frames were shown and the time each frame's own work took
+// (from the end of the wait before it to its present), in milliseconds.
+EM_JS(void, webflipsinit, (), {
+    var f = Module.flips = {count : 0, last : 0, intervals : [], work : []};
+    f.take = function() {
+        var taken = {intervals : f.intervals, work : f.work};
+        f.intervals = [];
+        f.work = [];
+        return taken;
+    };
+    var keep = function(list, v) {
+        list.push(v);
+        if (list.length > 100000) list.splice(0, 50000);
+    };
+    f.presented = function(work) {
+        if (f.count++ > 0) keep(f.work, work);
+    };
+    f.shown = function(at) {
+        if (f.last > 0) keep(f.intervals, at - f.last);
+        f.last = at;
+    };
+});
+
+EM_JS(void, webpresented, (double work), { Module.flips.presented(work); });
+EM_JS(void, webshown, (double at), { Module.flips.shown(at); });
+
+// Waits for the browser's frame that shows what was presented at `due` (performance.now()'s
+// milliseconds) or just after, and returns that frame's time. A canvas reaches the screen only
+// in the browser's own frames, at the display's pace: starting the next frame's work right
+// after one of them leaves the whole interval for it, where a timer's moment falls anywhere
+// in the display's frame and a long frame then misses it. The first of those frames after the
+// present is the one that showed it, whichever the wait ends at (a faster display has two or
+// more in a game's frame).
+// The work goes on in a task of its own, once the browser has drawn: run inside its frame it
+// would hold that frame back. A hidden page gets no frames at all, so a timer stands in.
+EM_ASYNC_JS(double, webnextframe, (double due), {
+    var nextframe = function(cap) {
+        return new Promise(function(resolve) {
+            var raf = 0, timer = 0;
+            raf = requestAnimationFrame(function(t) {
+                clearTimeout(timer);
+                resolve(t);
+            });
+            timer = setTimeout(
+                function() {
+                    cancelAnimationFrame(raf);
+                    resolve(-1);
+                },
+                cap);
+        });
+    };
+    // A late frame takes the browser's next frame, which may have begun before the present.
+    var late = due <= performance.now();
+    var first = true, t = 0;
+    for (;;) {
+        t = await nextframe(Math.max(due - performance.now(), 0) + 100);
+        var drawn = t >= 0;
+        if (!drawn) t = performance.now();
+        if (first && drawn) Module.flips.shown(t);
+        first = false;
+        if (t >= due - 1 || late) break;
     }
-    if (f.count > 0) {
-        f.intervals.push(now - f.last);
-        f.work.push(now - woke);
-    }
-    if (f.intervals.length > 100000) {
-        f.intervals.splice(0, 50000);
-        f.work.splice(0, 50000);
-    }
-    f.last = now;
-    f.count++;
+    await new Promise(function(resolve) { Module.webshow.hop(resolve); });
+    return t;
 });
 
 // The game's state after the last flip shown, where the tests read it as they read the flips;
@@ -76,6 +124,108 @@ EM_JS(void, webreader, (), {
     };
 });
 
+// The frame the program has finished and handed over, put on the page's canvas in the browser's
+// first frame at or after its moment (`due`, performance.now()'s milliseconds): the program
+// meanwhile draws the next. A frame that took longer than the display's frame is then still
+// shown in time when the next is quicker, as only the pair must fit in two.
+// stage() hands a frame over (RGBA bytes, w by h, at `pixels` of the program's memory), false
+// when the canvas is no 2D canvas of that size (WebGL, or a canvas the page has resized); wait()
+// resolves once the frame handed over has been shown, and drop() forgets it (SDL is about to
+// show a newer one). A hidden page gets no frames at all, so a timer stands in.
+EM_JS(void, webshowinit, (), {
+    var show = Module.webshow = {pending : false, due : 0, waiter : null, raf : 0, timer : 0};
+    var channel = new MessageChannel();
+    var hops = [];
+    channel.port1.onmessage = function() { hops.shift()(); };
+    // Runs `f` in a task of its own, once the browser has drawn: the program's work run inside
+    // the browser's frame would hold that frame back.
+    show.hop = function(f) {
+        hops.push(f);
+        channel.port2.postMessage(0);
+    };
+    var put = function(at, drawn) {
+        cancelAnimationFrame(show.raf);
+        clearTimeout(show.timer);
+        show.raf = show.timer = 0;
+        show.pending = false;
+        var ctx = Module.canvas.getContext("2d");
+        // The program's memory may have grown, and moved, since the frame was handed over.
+        if (!show.image || show.image.data.buffer != HEAPU8.buffer ||
+            show.image.data.byteOffset != show.pixels || show.image.width != show.w ||
+            show.image.height != show.h)
+            show.image = new ImageData(
+                new Uint8ClampedArray(HEAPU8.buffer, show.pixels, show.w * show.h * 4), show.w,
+                show.h);
+        ctx.putImageData(show.image, 0, 0);
+        if (drawn) Module.flips.shown(at);
+        var waiter = show.waiter;
+        show.waiter = null;
+        if (waiter) show.hop(waiter);
+    };
+    var frame = function(at) {
+        show.raf = 0;
+        if (!show.pending) return;
+        // Half a frame early is still this frame's turn on a 60 Hz display; a faster one shows
+        // it at the next of its own frames that is.
+        if (at < show.due - 8) {
+            show.raf = requestAnimationFrame(frame);
+            return;
+        }
+        put(at, true);
+    };
+    show.stage = function(pixels, w, h, due) {
+        var canvas = Module.canvas;
+        if (!canvas || canvas.width != w || canvas.height != h || !canvas.getContext("2d"))
+            return false;
+        show.pixels = pixels;
+        show.w = w;
+        show.h = h;
+        show.due = due;
+        show.pending = true;
+        if (!show.raf) show.raf = requestAnimationFrame(frame);
+        clearTimeout(show.timer);
+        show.timer = setTimeout(
+            function() {
+                show.timer = 0;
+                if (show.pending) put(performance.now(), false);
+            },
+            Math.max(due - performance.now(), 0) + 100);
+        return true;
+    };
+    show.drop = function() {
+        cancelAnimationFrame(show.raf);
+        clearTimeout(show.timer);
+        show.raf = show.timer = 0;
+        show.pending = false;
+        var waiter = show.waiter;
+        show.waiter = null;
+        if (waiter) waiter();
+    };
+});
+
+EM_JS(int, webstage, (const void* pixels, int w, int h, double due),
+      { return Module.webshow.stage(pixels, w, h, due) ? 1 : 0; });
+
+// Returns once the frame handed over has been shown (at once when there is none); true when it
+// waited.
+EM_ASYNC_JS(int, webwaitshown, (), {
+    if (!Module.webshow.pending) return 0;
+    await new Promise(function(resolve) { Module.webshow.waiter = resolve; });
+    return 1;
+});
+
+EM_JS(void, webdrop, (), { Module.webshow.drop(); });
+
+// Lets the browser have its turn (input, its frame) and comes back as soon as it has.
+EM_ASYNC_JS(void, webhop, (),
+            { await new Promise(function(resolve) { Module.webshow.hop(resolve); }); });
+
+// The software renderer's canvas is opaque, and said to be before SDL asks for it: an opaque
+// canvas is put on screen without blending it over the page.
+EM_JS(void, webopaquecanvas, (), {
+    if (Module.canvas) Module.canvas.getContext("2d", {alpha : false});
+});
+
 // Which renderer SDL settled on, for the tests and the benchmark.
 EM_JS(void, webrendererused, (const char* name), { Module.renderer = UTF8ToString(name); });
 
@@ -93,7 +243,10 @@ void TargetInit(bool) {
     char name[64];
     webrenderer(name, sizeof name);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, name[0] ? name : "software");
+    if (!name[0] || std::strcmp(name, "software") == 0) webopaquecanvas();
     webreader();
+    webflipsinit();
+    webshowinit();
 }
 
 std::vector<std::string> TargetDataFolders() {
@@ -108,15 +261,70 @@ std::string TargetStateFolder() { return ""; }
 // One page, one game.
 bool TargetLockFile(std::FILE*, bool) { return true; }
 
-void TargetWaitUntil(std::chrono::steady_clock::time_point t) {
-    // The browser shows the frame and hands over input only while the page waits, so even a
-    // late frame yields once. Timers count whole milliseconds: the fraction left is spun.
-    double ms =
-        std::chrono::duration<double, std::milli>(t - std::chrono::steady_clock::now()).count();
-    double end = emscripten_get_now() + ms;
+std::chrono::steady_clock::time_point TargetWaitUntil(std::chrono::steady_clock::time_point t) {
+    using Clock = std::chrono::steady_clock;
+    auto now = Clock::now();
+    double nowms = emscripten_get_now();
+    double due = nowms + std::chrono::duration<double, std::milli>(t - now).count();
+    if (gControls.speed == 1 && staged) {
+        // The frame is on its way to the screen and the program draws the next meanwhile,
+        // having waited already, before handing this one over, for the one before it.
+        nextdue = due;
+        if (!waited) webhop();
+        waited = false;
+        woke = emscripten_get_now();
+        return t;
+    }
+    if (gControls.speed == 1) {
+        double shown = webnextframe(due);
+        woke = emscripten_get_now();
+        // The display's frames become the schedule when they keep to the game's own, within a
+        // millisecond (a 59.94 Hz screen, the 16 and 17 ms steps): a schedule of timers a shade
+        // apart from them would now and then wait a whole frame for the next. A late frame
+        // starts the schedule again from the frame that showed it.
+        if (std::abs(shown - due) <= 1 || t <= now)
+            return now + std::chrono::microseconds(int64_t((shown - nowms) * 1000));
+        return t;
+    }
+    // Fast-forward presents more often than a display shows frames: timers pace it. The browser
+    // shows a frame and hands over input only while the page waits, so even a late frame
+    // yields once. Timers count whole milliseconds: the fraction left is spun.
+    webshown(nowms);
+    double ms = due - nowms;
     emscripten_sleep(ms >= 1 ? unsigned(ms) : 0);
-    while (emscripten_get_now() < end) continue;
+    while (emscripten_get_now() < due) continue;
     woke = emscripten_get_now();
+    return t;
+}
+
+bool TargetShowCanvas(const SDL_Surface* canvas) {
+    // SDL would copy the canvas to a texture, convert it to the page's byte order on the way
+    // to its window surface, copy that into the page and make it opaque there: four passes over
+    // every pixel where this is one, and a third of the page's frame.
+    static std::vector<uint64_t> rgba;
+    SDL_RendererInfo info;
+    bool ours = canvas && gScreen && SDL_GetRendererInfo(gScreen, &info) == 0 &&
+                info.flags & SDL_RENDERER_SOFTWARE && canvas->w % 2 == 0 &&
+                canvas->pitch == canvas->w * 4;
+    if (!ours) {
+        if (staged) webdrop();
+        staged = false;
+        return false;
+    }
+    work = emscripten_get_now() - woke;
+    waited = webwaitshown() != 0; // its pixels are about to be overwritten
+    // Two pixels a step: red and blue change places, and alpha is made opaque.
+    size_t pairs = size_t(canvas->w) * size_t(canvas->h) / 2;
+    rgba.resize(pairs);
+    const auto* in = static_cast<const uint64_t*>(canvas->pixels);
+    uint64_t* out = rgba.data();
+    constexpr uint64_t kGreen = 0x0000ff000000ff00u, kLow = 0x000000ff000000ffu;
+    for (size_t i = 0; i < pairs; i++) {
+        uint64_t v = in[i];
+        out[i] = 0xff000000ff000000u | (v & kGreen) | (v >> 16 & kLow) | (v & kLow) << 16;
+    }
+    staged = webstage(rgba.data(), canvas->w, canvas->h, nextdue) != 0;
+    return staged;
 }
 
 void TargetFlipped() {
@@ -126,7 +334,7 @@ void TargetFlipped() {
         webrendererused(info.name);
         told = true;
     }
-    webflipped(emscripten_get_now(), woke);
+    webpresented(staged ? work : emscripten_get_now() - woke);
     if (gProbes.checksum) {
         uint64_t sum = gProbes.checksum();
         webstate(double(gFlips), int(uint32_t(sum >> 32)), int(uint32_t(sum)));

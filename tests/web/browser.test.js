@@ -85,6 +85,8 @@ describe("a game in the browser, played as a person would", () => {
              // Holding still can only be seen over a stretch of time: a second is plenty.
              await new Promise((r) => setTimeout(r, 1000));
              assert.equal(await flips(), held, "the game flipped while paused");
+             // A frame handed to the browser just before the pause must not land over it.
+             assert.ok(await pausedshown(), "\"PAUSED\" went from the held frame");
              await page.keyboard.press("p");
              await h.until(async () => (await flips()) > held + 10, () => "the game to go on");
              assert.equal(await pausedshown(), false, "\"PAUSED\" stays after P again");
