@@ -72,7 +72,10 @@ EM_JS(void, webshown, (double at), { Module.flips.shown(at); });
 // present is the one that showed it, whichever the wait ends at (a faster display has two or
 // more in a game's frame).
 // The work goes on in a task of its own, once the browser has drawn: run inside its frame it
-// would hold that frame back. A hidden page gets no frames at all, so a timer stands in.
+// would hold that frame back. A timer stands in for the browser's frames where they come too
+// seldom: a display slower than the game (a phone saving its battery shows 30 frames a second)
+// then shows the newest frame it can while the game keeps its pace, and a hidden page gets
+// none at all.
 EM_ASYNC_JS(double, webnextframe, (double due), {
     var nextframe = function(cap) {
         return new Promise(function(resolve) {
@@ -93,7 +96,7 @@ EM_ASYNC_JS(double, webnextframe, (double due), {
     var late = due <= performance.now();
     var first = true, t = 0;
     for (;;) {
-        t = await nextframe(Math.max(due - performance.now(), 0) + 100);
+        t = await nextframe(Math.max(due - performance.now(), 0) + 10);
         var drawn = t >= 0;
         if (!drawn) t = performance.now();
         if (first && drawn) Module.flips.shown(t);
@@ -206,11 +209,24 @@ EM_JS(void, webshowinit, (), {
 EM_JS(int, webstage, (const void* pixels, int w, int h, double due),
       { return Module.webshow.stage(pixels, w, h, due) ? 1 : 0; });
 
-// Returns once the frame handed over has been shown (at once when there is none); true when it
-// waited.
-EM_ASYNC_JS(int, webwaitshown, (), {
-    if (!Module.webshow.pending) return 0;
-    await new Promise(function(resolve) { Module.webshow.waiter = resolve; });
+// Returns once the frame handed over has been shown (at once when there is none), or at
+// `deadline` forgets it unseen: a display slower than the game's 60 frames a second (a phone
+// saving its battery shows 30) shows the newest frames it can, and the game keeps its pace.
+// True when it waited.
+EM_ASYNC_JS(int, webwaitshown, (double deadline), {
+    var show = Module.webshow;
+    if (!show.pending) return 0;
+    await new Promise(function(resolve) {
+        var timer = setTimeout(
+            function() {
+                if (show.pending) show.drop();
+            },
+            Math.max(deadline - performance.now(), 0));
+        show.waiter = function() {
+            clearTimeout(timer);
+            resolve();
+        };
+    });
     return 1;
 });
 
@@ -312,7 +328,9 @@ bool TargetShowCanvas(const SDL_Surface* canvas) {
         return false;
     }
     work = emscripten_get_now() - woke;
-    waited = webwaitshown() != 0; // its pixels are about to be overwritten
+    // Its pixels are about to be overwritten. Past this frame's own moment, the one before it
+    // is not shown at all.
+    waited = webwaitshown(nextdue + 2) != 0;
     // Two pixels a step: red and blue change places, and alpha is made opaque.
     size_t pairs = size_t(canvas->w) * size_t(canvas->h) / 2;
     rgba.resize(pairs);
