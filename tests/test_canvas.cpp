@@ -3,8 +3,8 @@
 // in every byte, alpha included. SDL's fills, text and stretching are plain C on every platform;
 // its per-pixel blend is the x86 one only on x86, which is where the blends are held to it
 // exactly. The blend itself is checked against its formula for every input.
-#include "bmpfile.h"
 #include "harness.h"
+#include "offscreen.h"
 #include "platform/canvas.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -95,18 +93,11 @@ std::vector<std::vector<uint32_t>> noise(int w, int h, uint32_t seed, bool holes
     return rows;
 }
 
-class CanvasDraw : public ::testing::Test {
+class CanvasDraw : public Offscreen {
   protected:
-    fs::path dir;
     Image *water = nullptr, *water1 = nullptr, *holed = nullptr, *odd = nullptr, *big = nullptr;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("korbeth-canvas-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        PlatformInit(Backend::HeadlessSoft);
-        HeadlessDataFolderFirst(dir.string());
-        PlatformReset();
-        OpenScreen(840, 480, 0, 60, 0);
-        SetBlend(3);
+        Offscreen::SetUp();
         water = image("water.bmp", noise(64, 64, 1, false));
         water1 = image("water1.bmp", noise(96, 96, 2, false));
         holed = image("holed.bmp", noise(40, 30, 3, true));
@@ -116,14 +107,7 @@ class CanvasDraw : public ::testing::Test {
     void TearDown() override {
         CanvasUseDirect(true);
         PlatformReset();
-        fs::remove_all(dir);
-    }
-
-    Image* image(const char* name, const std::vector<std::vector<uint32_t>>& rows) {
-        writebmp(dir / name, rows);
-        Image* im = LoadImageFile(name, -1);
-        EXPECT_NE(im, nullptr) << LoadError();
-        return im;
+        Offscreen::TearDown();
     }
 
     // The canvas, alpha and all, after `draw` on a cleared one and a flip.

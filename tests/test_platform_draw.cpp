@@ -1,8 +1,7 @@
 // Drawing on the offscreen canvas, read back pixel by pixel: blending and the clamped alpha,
 // ovals, turned and stretched rectangles, the font's glyphs, tiling over the whole canvas and
 // images whose pure black is transparent.
-#include "bmpfile.h"
-#include "platform/pinternal.h"
+#include "offscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +12,16 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00,
                    kBlue = 0x0000FF;
 
-class PlatformDraw : public ::testing::Test {
+class PlatformDraw : public Offscreen {
   protected:
-    fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("korbeth-draw-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        PlatformInit(Backend::HeadlessSoft);
-        HeadlessDataFolderFirst(dir.string());
-        PlatformReset();
-        OpenScreen(840, 480, 0, 60, 0);
-        SetBlend(3);
+        Offscreen::SetUp();
         Cls();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Image* image(const char* name, const std::vector<std::vector<uint32_t>>& rows) {
-        writebmp(dir / name, rows);
-        Image* im = LoadImageFile(name, -1);
-        EXPECT_NE(im, nullptr) << LoadError();
-        return im;
     }
     // What the player sees once the frame is shown.
     uint32_t at(int x, int y) {
