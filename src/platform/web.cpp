@@ -146,11 +146,18 @@ EM_JS(void, webshowinit, (), {
         hops.push(f);
         channel.port2.postMessage(0);
     };
-    var put = function(at, drawn) {
+    // Forgets the frame handed over, and hands back whoever waits for it to be shown.
+    var settle = function() {
         cancelAnimationFrame(show.raf);
         clearTimeout(show.timer);
         show.raf = show.timer = 0;
         show.pending = false;
+        var waiter = show.waiter;
+        show.waiter = null;
+        return waiter;
+    };
+    var put = function(at, drawn) {
+        var waiter = settle();
         var ctx = Module.canvas.getContext("2d");
         // The program's memory may have grown, and moved, since the frame was handed over.
         if (!show.image || show.image.data.buffer != HEAPU8.buffer ||
@@ -161,8 +168,6 @@ EM_JS(void, webshowinit, (), {
                 show.h);
         ctx.putImageData(show.image, 0, 0);
         if (drawn) Module.flips.shown(at);
-        var waiter = show.waiter;
-        show.waiter = null;
         if (waiter) show.hop(waiter);
     };
     var frame = function(at) {
@@ -196,13 +201,13 @@ EM_JS(void, webshowinit, (), {
         return true;
     };
     show.drop = function() {
-        cancelAnimationFrame(show.raf);
-        clearTimeout(show.timer);
-        show.raf = show.timer = 0;
-        show.pending = false;
-        var waiter = show.waiter;
-        show.waiter = null;
+        var waiter = settle();
         if (waiter) waiter();
+    };
+    // The game's last frame goes on the canvas at once: the page says the game has ended right
+    // after, and whoever reads that must find the frame that says so too.
+    show.flush = function() {
+        if (show.pending) put(performance.now(), false);
     };
 });
 
@@ -231,6 +236,8 @@ EM_ASYNC_JS(int, webwaitshown, (double deadline), {
 });
 
 EM_JS(void, webdrop, (), { Module.webshow.drop(); });
+
+EM_JS(void, webflush, (), { Module.webshow.flush(); });
 
 // Lets the browser have its turn (input, its frame) and comes back as soon as it has.
 EM_ASYNC_JS(void, webhop, (),
@@ -378,6 +385,7 @@ void TargetEnd(int status) {
     DrawTextAt(text, 420 - float(std::strlen(text)) * 8 * 3 / 2, 216);
     SetDrawScale(1, 1);
     RenderPresent();
+    webflush();
     SoundClose();
     webended(status, WatchOutcome().c_str());
     for (;;) emscripten_sleep(60000);
