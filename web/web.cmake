@@ -34,14 +34,17 @@ target_include_directories(korbeth-websdl SYSTEM INTERFACE ${KORBETH_WEB_SDL}/in
 target_link_libraries(korbeth-websdl INTERFACE
   ${KORBETH_WEB_SDL}/lib/libSDL2_mixer.a ${KORBETH_WEB_SDL}/lib/libSDL2.a)
 
-# The game library twice: the page's without C++ exceptions, which slow every call in
-# WebAssembly, and the runner's with them, for the program's end that the runner catches.
+# The game library three times: the page's without C++ exceptions, which slow every call in
+# WebAssembly; the same with WebAssembly's 128-bit SIMD, whose blends and byte swaps take half
+# the page's frame work, for the browsers that have it (not Safari before 16.4); and the
+# runner's with exceptions, for the program's end that the runner catches, and with SIMD, which
+# every Node since 16.4 has.
 # On a page and under Node the data sit in /data, or in ../data beside the runner's script.
 file(GLOB_RECURSE KORBETH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER KORBETH_SOURCES EXCLUDE REGEX ".*/src/shell/main\\.cpp$")
 # The web's own file of the platform (web.cpp) and none of the other machines' (target.h).
 list(FILTER KORBETH_SOURCES EXCLUDE REGEX ".*/src/platform/target_[a-z]+\\.cpp$")
-foreach(lib korbeth korbeth-node)
+foreach(lib korbeth korbeth-simd korbeth-node)
   add_library(${lib} STATIC ${KORBETH_SOURCES})
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${lib} PUBLIC korbeth-websdl)
@@ -49,8 +52,10 @@ foreach(lib korbeth korbeth-node)
     KORBETH_URL="${KORBETH_URL}" KORBETH_VERSION="${PROJECT_VERSION}"
     KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
 endforeach()
-target_compile_options(korbeth-node PUBLIC -fexceptions)
-target_link_options(korbeth-node PUBLIC -fexceptions)
+set(KORBETH_SIMD -msimd128 -mbulk-memory)
+target_compile_options(korbeth-simd PUBLIC ${KORBETH_SIMD})
+target_compile_options(korbeth-node PUBLIC -fexceptions ${KORBETH_SIMD})
+target_link_options(korbeth-node PUBLIC -fexceptions ${KORBETH_SIMD})
 
 # The pictures and sounds, drawn by the generator on this machine into data/; the icon also
 # becomes the page's favicon, and the generator draws it larger for the app manifest (those
@@ -84,13 +89,35 @@ set_target_properties(korbeth-td PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SITE} SUFFIX ".js"
   LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE}")
 # The page reaches the file system (a recording to watch) and holds the start until it is there.
-target_link_options(korbeth-td PRIVATE
+set(KORBETH_PAGE_LINK
   -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   "@${KORBETH_SDL_GLUE}"
   "SHELL:--preload-file ${KORBETH_DATA}@/data")
+target_link_options(korbeth-td PRIVATE ${KORBETH_PAGE_LINK})
 add_dependencies(korbeth-td web-data)
+
+# The page's SIMD build, linked beside the site under the same names. Only its WebAssembly goes
+# into the site, as korbeth-td.simd.wasm, which the page loads where the browser can run it:
+# the loader (korbeth-td.js) must then be the plain build's to the byte, and web/simd.cmake
+# stops the build when it is not.
+set(KORBETH_SIMD_DIR ${CMAKE_BINARY_DIR}/simd)
+add_executable(korbeth-td-simd ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+target_link_libraries(korbeth-td-simd PRIVATE korbeth-simd)
+set_target_properties(korbeth-td-simd PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SIMD_DIR} OUTPUT_NAME korbeth-td SUFFIX ".js"
+  LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE}")
+target_link_options(korbeth-td-simd PRIVATE ${KORBETH_PAGE_LINK} ${KORBETH_SIMD})
+add_dependencies(korbeth-td-simd web-data)
+add_custom_command(
+  OUTPUT ${KORBETH_SITE}/korbeth-td.simd.wasm
+  COMMAND ${CMAKE_COMMAND} -DPLAIN=${KORBETH_SITE} -DSIMD=${KORBETH_SIMD_DIR}
+          -P ${CMAKE_SOURCE_DIR}/web/simd.cmake
+  DEPENDS korbeth-td korbeth-td-simd ${CMAKE_SOURCE_DIR}/web/simd.cmake
+  COMMENT "Checking the SIMD build against the plain one and putting it in the site"
+  VERBATIM)
+add_custom_target(web-simd ALL DEPENDS ${KORBETH_SITE}/korbeth-td.simd.wasm)
 # The page, its scripts (continue.js: the page's keeping of its game in the browser, and
 # continuing it) and the app manifest, as they are.
 foreach(file index.html touch.js watch.js continue.js korbeth-td.webmanifest)
@@ -106,7 +133,7 @@ add_custom_target(web-worker ALL
           -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js -P ${CMAKE_SOURCE_DIR}/web/worker.cmake
   COMMENT "Naming the site's files and the build's identity in its service worker"
   VERBATIM)
-add_dependencies(web-worker korbeth-td web-data)
+add_dependencies(web-worker korbeth-td web-simd web-data)
 
 # The replay runner under Node, reading and writing the machine's own files.
 add_library(korbeth-sim STATIC

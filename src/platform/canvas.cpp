@@ -2,8 +2,13 @@
 // second and third half and a third see-through; all three repeat every 192 pixels across and
 // down, so they are blended on one 192x192 repeat and the window gets copies of it. Pictures
 // copy their opaque runs and skip the see-through rest without looking at it. Fills blend and
-// glyphs sample by SDL's own arithmetic, two pixels at a time in 64-bit words.
+// glyphs sample by SDL's own arithmetic, two pixels at a time in 64-bit words (fills four at a
+// time with WebAssembly's SIMD, to the same pixels).
 #include "platform/canvas.h"
+
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -72,6 +77,20 @@ void over(uint32_t* dst, const uint32_t* add, int n, uint64_t na) {
 void under(uint32_t* dst, uint32_t add, int n, uint64_t na) {
     uint64_t add2 = add | uint64_t(add) << 32;
     int i = 0;
+#ifdef __wasm_simd128__
+    // Four pixels a step, each byte in a 16-bit lane: d * na, then / 255 as over255 does it.
+    v128_t f = wasm_i16x8_splat(int16_t(na)), one = wasm_i16x8_splat(1);
+    v128_t add4 = wasm_i32x4_splat(int32_t(add));
+    auto div255 = [one](v128_t x) {
+        return wasm_u16x8_shr(wasm_i16x8_add(wasm_i16x8_add(x, one), wasm_u16x8_shr(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        v128_t d = wasm_v128_load(dst + i);
+        v128_t lo = div255(wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(d), f));
+        v128_t hi = div255(wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(d), f));
+        wasm_v128_store(dst + i, wasm_i8x16_add(wasm_u8x16_narrow_i16x8(lo, hi), add4));
+    }
+#endif
     for (; i + 2 <= n; i += 2) store2(dst + i, add2 + times255(load2(dst + i), na));
     if (i < n) dst[i] = uint32_t(add + times255(dst[i], na));
 }

@@ -6,6 +6,9 @@
 #include "platform/pinternal.h"
 
 #include <emscripten.h>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -338,13 +341,22 @@ bool TargetShowCanvas(const SDL_Surface* canvas) {
     // Its pixels are about to be overwritten. Past this frame's own moment, the one before it
     // is not shown at all.
     waited = webwaitshown(nextdue + 2) != 0;
-    // Two pixels a step: red and blue change places, and alpha is made opaque.
+    // Two pixels a step (four with SIMD): red and blue change places, and alpha is made opaque.
     size_t pairs = size_t(canvas->w) * size_t(canvas->h) / 2;
     rgba.resize(pairs);
     const auto* in = static_cast<const uint64_t*>(canvas->pixels);
     uint64_t* out = rgba.data();
     constexpr uint64_t kGreen = 0x0000ff000000ff00u, kLow = 0x000000ff000000ffu;
-    for (size_t i = 0; i < pairs; i++) {
+    size_t i = 0;
+#ifdef __wasm_simd128__
+    v128_t opaque = wasm_i32x4_splat(int32_t(0xff000000u));
+    for (; i + 2 <= pairs; i += 2) {
+        v128_t v = wasm_v128_load(in + i);
+        v = wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+        wasm_v128_store(out + i, wasm_v128_or(v, opaque));
+    }
+#endif
+    for (; i < pairs; i++) {
         uint64_t v = in[i];
         out[i] = 0xff000000ff000000u | (v & kGreen) | (v >> 16 & kLow) | (v & kLow) << 16;
     }

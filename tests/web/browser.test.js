@@ -13,6 +13,11 @@ after(async () => session && session.stop());
 const kTitleText = [150, 200, 490, 250]; // "Click to Begin" at scale 3
 const kMoneyLine = [660, 452, 840, 468];
 
+// The game's WebAssembly files the page fetched.
+const wasmfetched = (page) => page.evaluate(() => performance.getEntriesByType("resource")
+                                                      .map((e) => new URL(e.name).pathname)
+                                                      .filter((p) => p.endsWith(".wasm")));
+
 describe("a game in the browser, played as a person would", () => {
     const start = "11 click 400 300\n";
     const buy = start + "21 click 685 85\n24 click 315 405\n";
@@ -28,6 +33,7 @@ describe("a game in the browser, played as a person would", () => {
         await h.shows(page, title, kTitleText, "title");
         assert.equal(await page.evaluate(() => document.title), "Korbeth's Tower Defense");
         assert.equal(await page.evaluate(() => Module.renderer), "software");
+        assert.deepEqual(await wasmfetched(page), ["/korbeth-td.simd.wasm"]);
         // A desktop browser holds a page's sound until the first gesture; headless Chromium lets
         // it play at once, so the test holds it as a desktop browser would.
         assert.equal(await page.evaluate(async () => {
@@ -104,6 +110,24 @@ describe("a game in the browser, played as a person would", () => {
         assert.deepEqual(page.errors, []);
     });
 });
+
+test("a browser without WebAssembly's SIMD gets the plain build, which draws the same game",
+     async () => {
+         // The ghost's range is a see-through fill, which the two builds blend each their own way.
+         const buy = "11 click 400 300\n21 click 685 85\n24 click 315 405\n";
+         const bought = h.nativeframes(buy, [40, 97, 151, 211]);
+         const page = await h.open(session, "", undefined, () => {
+             WebAssembly.validate = () => false;
+         });
+         assert.deepEqual(await wasmfetched(page), ["/korbeth-td.wasm"]);
+         await h.click(page, 400, 300);
+         await h.until(async () => h.panel(await h.frame(page)), () => "the side panel's yellow");
+         await h.click(page, 685, 85);
+         await h.click(page, 315, 405);
+         await h.shows(page, bought, undefined, "plain-bought");
+         assert.deepEqual(page.errors, []);
+         await page.close();
+     });
 
 test("the page fits the canvas to the tab, aspect kept and pixels crisp", async () => {
     const page = await h.open(session, "", {width: 1000, height: 640});

@@ -74,9 +74,10 @@ async function start({folder = path.join(web, "site"), port = 0, args = []} = {}
 }
 
 // Opens the page at the given query and waits until the game has flipped its first frame.
-async function open(session, query = "", viewport = {width: 1000, height: 640}) {
+async function open(session, query = "", viewport = {width: 1000, height: 640}, prepare) {
     const page = await session.browser.newPage();
     await page.setViewport(viewport);
+    if (prepare) await page.evaluateOnNewDocument(prepare); // runs before the page's scripts
     const errors = [];
     page.on("pageerror", (e) => errors.push(e.message));
     page.errors = errors;

@@ -42,15 +42,17 @@ for (const demo of ["win", "events", "stress"]) {
     });
 }
 
-// Software drawing blends the same in WebAssembly as natively (the canvas's own blend, not
-// SDL's, whose plain-C blitter rounds otherwise): whole frames, water and all, byte for byte.
+// Software drawing blends the same in WebAssembly, four pixels a step with its SIMD, as natively,
+// two a step (the canvas's own blend, not SDL's, whose plain-C blitter rounds otherwise): whole
+// frames, water and all, byte for byte.
 test("the Node runner draws the native runner's frames, byte for byte", () => {
     const script = path.join(h.root, "demos", "events.txt");
-    // The title, towers bought, a wave, towers blown up and their explosions.
-    const ticks = [5, 60, 199, 203, 400];
+    // The title, towers bought, a wave, towers blown up and their explosions, and a see-through
+    // fill of another alpha than the ghost's and the panel's.
+    const ticks = [5, 60, 199, 203, 400, 14952];
     const shot = (tag, t) => `${t}:${path.join(dir, `${tag}-${t}.bmp`)}`;
-    const args = (tag) => ["--ticks", "400", ...ticks.flatMap((t) => ["--shot", shot(tag, t)]),
-                           script];
+    const args = (tag) => ["--ticks", String(Math.max(...ticks)),
+                           ...ticks.flatMap((t) => ["--shot", shot(tag, t)]), script];
     assert.equal(run(path.join(h.native, "bin", "tdsim"), args("native")).status, 0);
     const got = run(process.execPath, [path.join(h.web, "bin", "tdsim.js"), ...args("node")]);
     assert.equal(got.status, 0, got.stderr);
