@@ -49,7 +49,7 @@ test("the Node runner draws the native runner's frames, byte for byte", () => {
     const script = path.join(h.root, "demos", "events.txt");
     // The title, towers bought, a wave, towers blown up and their explosions, and a see-through
     // fill of another alpha than the ghost's and the panel's.
-    const ticks = [5, 60, 199, 203, 400, 14952];
+    const ticks = [5, 60, 199, 203, 400, 14953];
     const shot = (tag, t) => `${t}:${path.join(dir, `${tag}-${t}.bmp`)}`;
     const args = (tag) => ["--ticks", String(Math.max(...ticks)),
                            ...ticks.flatMap((t) => ["--shot", shot(tag, t)]), script];
