@@ -139,7 +139,17 @@ EM_JS(void, webreader, (), {
 // resolves once the frame handed over has been shown, and drop() forgets it (SDL is about to
 // show a newer one). A hidden page gets no frames at all, so a timer stands in.
 EM_JS(void, webshowinit, (), {
-    var show = Module.webshow = {pending : false, due : 0, waiter : null, raf : 0, timer : 0};
+    var show = Module.webshow = {
+        pending : false,
+        due : 0,
+        waiter : null,
+        raf : 0,
+        timer : 0,
+        shift : 0,   // how far the game's moments move to fall on the display's frames
+        last : 0,    // the browser's last frame, and how many in a row came a game's frame
+        steady : 0,  // (or half of one) after the one before (keeptime)
+        even : false // whether the last of them did
+    };
     var channel = new MessageChannel();
     var hops = [];
     channel.port1.onmessage = function() { hops.shift()(); };
@@ -170,11 +180,35 @@ EM_JS(void, webshowinit, (), {
                 new Uint8ClampedArray(HEAPU8.buffer, show.pixels, show.w * show.h * 4), show.w,
                 show.h);
         ctx.putImageData(show.image, 0, 0);
-        if (drawn) Module.flips.shown(at);
+        if (drawn) {
+            Module.flips.shown(at);
+            // The frames' moments follow the display's own: on a display that keeps time with
+            // the game, each frame is then due at the very browser frame that is to show it,
+            // with the most room on either side. Started anywhere else, a frame handed over
+            // just after one browser frame is only shown at the next, nearly a frame past its
+            // moment, and a little delay then drops it. A display that does not keep time
+            // with the game (30 or 144 frames a second), or a frame a missed browser frame
+            // made late, keeps the game's own pace instead.
+            var late = at - show.due;
+            if (show.steady >= 3 && show.even ? late >= -8 : Math.abs(late) <= 1)
+                show.shift += late;
+        }
         if (waiter) show.hop(waiter);
+    };
+    // Counts the browser's frames in a row that came a game's frame (or half of one) after
+    // the one before: a missed frame or two changes nothing, any other gap starts again.
+    var keeptime = function(at) {
+        var gap = at - show.last, frames = Math.round(gap / 16.667);
+        show.last = at;
+        show.even = Math.abs(gap - 16.667) < 1 || Math.abs(gap - 8.333) < 1;
+        if (show.even)
+            show.steady++;
+        else if (frames < 2 || frames > 3 || Math.abs(gap - frames * 16.667) >= 1)
+            show.steady = 0;
     };
     var frame = function(at) {
         show.raf = 0;
+        keeptime(at);
         if (!show.pending) return;
         // Half a frame early is still this frame's turn on a 60 Hz display; a faster one shows
         // it at the next of its own frames that is.
@@ -191,7 +225,7 @@ EM_JS(void, webshowinit, (), {
         show.pixels = pixels;
         show.w = w;
         show.h = h;
-        show.due = due;
+        show.due = due + show.shift;
         show.pending = true;
         if (!show.raf) show.raf = requestAnimationFrame(frame);
         clearTimeout(show.timer);
@@ -200,7 +234,7 @@ EM_JS(void, webshowinit, (), {
                 show.timer = 0;
                 if (show.pending) put(performance.now(), false);
             },
-            Math.max(due - performance.now(), 0) + 100);
+            Math.max(show.due - performance.now(), 0) + 100);
         return true;
     };
     show.drop = function() {
@@ -218,9 +252,9 @@ EM_JS(int, webstage, (const void* pixels, int w, int h, double due),
       { return Module.webshow.stage(pixels, w, h, due) ? 1 : 0; });
 
 // Returns once the frame handed over has been shown (at once when there is none), or at
-// `deadline` forgets it unseen: a display slower than the game's 60 frames a second (a phone
-// saving its battery shows 30) shows the newest frames it can, and the game keeps its pace.
-// True when it waited.
+// `deadline` (moved as the frames' moments are, to follow the display) forgets it unseen: a display
+// slower than the game's 60 frames a second (a phone saving its battery shows 30) shows the newest
+// frames it can, and the game keeps its pace. True when it waited.
 EM_ASYNC_JS(int, webwaitshown, (double deadline), {
     var show = Module.webshow;
     if (!show.pending) return 0;
@@ -229,7 +263,7 @@ EM_ASYNC_JS(int, webwaitshown, (double deadline), {
             function() {
                 if (show.pending) show.drop();
             },
-            Math.max(deadline - performance.now(), 0));
+            Math.max(deadline + show.shift - performance.now(), 0));
         show.waiter = function() {
             clearTimeout(timer);
             resolve();
@@ -239,6 +273,14 @@ EM_ASYNC_JS(int, webwaitshown, (double deadline), {
 });
 
 EM_JS(void, webdrop, (), { Module.webshow.drop(); });
+
+// How far the game's moments have moved since the last call (milliseconds), to follow the
+// display's frames: frames handed over meanwhile were moved already.
+EM_JS(double, webtakeshift, (), {
+    var shift = Module.webshow.shift;
+    Module.webshow.shift = 0;
+    return shift;
+});
 
 EM_JS(void, webflush, (), { Module.webshow.flush(); });
 
@@ -292,10 +334,12 @@ std::chrono::steady_clock::time_point TargetWaitUntil(std::chrono::steady_clock:
     auto now = Clock::now();
     double nowms = emscripten_get_now();
     double due = nowms + std::chrono::duration<double, std::milli>(t - now).count();
+    double shift = webtakeshift();
     if (gControls.speed == 1 && staged) {
         // The frame is on its way to the screen and the program draws the next meanwhile,
         // having waited already, before handing this one over, for the one before it.
-        nextdue = due;
+        t += std::chrono::microseconds(int64_t(shift * 1000));
+        nextdue = due + shift;
         if (!waited) webhop();
         waited = false;
         woke = emscripten_get_now();
