@@ -2,7 +2,8 @@
 // two of the browser's frames that each showed a new frame of the game. During the first
 // wave with two guns, or with --stress during the busiest stretch of the stress demo, which the
 // page watches as a replay, fast-forwarded to the stretch. With --throttle, the same again with
-// the CPU slowed down that many times, as DevTools does to stand in for a phone.
+// the CPU slowed down that many times, as DevTools does to stand in for a phone; with --display,
+// on a slower display.
 "use strict";
 const fs = require("node:fs");
 const path = require("node:path");
@@ -17,13 +18,24 @@ function percentile(sorted, p) {
     return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
+// A display slower than 60 Hz, as a phone saving its battery: the browser's frames reach the
+// page only every (60 / rate)th time. Runs before the page's own scripts.
+function slowdisplay(rate) {
+    const every = Math.round(60 / rate);
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => {
+        const held = (t) => (Math.round(t / (1000 / 60)) % every ? raf(held) : f(t));
+        return raf(held);
+    };
+}
+
 // The stress demo's fullest stretch: 45 towers, hundreds of enemies, explosions. The page gets
 // there at four times the speed and holds still until the measurement starts.
 const kStressFrom = 79400;
 
 // Opens the page watching the stress demo, paused after flip kStressFrom. The page's own
 // script sets Module; its setter adds the replay's arguments and file before the game starts.
-async function openstress(session, query) {
+async function openstress(session, query, display) {
     const script = fs.readFileSync(path.join(h.root, "demos", "stress.txt"), "utf8");
     const args = ["--play", "/stress.txt", "--speed", "4", "--pause-at", String(kStressFrom)];
     const page = await session.browser.newPage();
@@ -43,6 +55,7 @@ async function openstress(session, query) {
             },
         });
     }, script, args);
+    if (display < 60) await page.evaluateOnNewDocument(slowdisplay, display);
     await page.goto(session.url + query);
     console.log(`fast-forwarding the stress demo to flip ${kStressFrom}...`);
     await h.until(() => page.evaluate((n) => Module.flips && Module.flips.count >= n, kStressFrom),
@@ -52,8 +65,9 @@ async function openstress(session, query) {
     return page;
 }
 
-async function firstwave(session, query) {
-    const page = await h.open(session, query);
+async function firstwave(session, query, display) {
+    const page = await h.open(session, query, undefined,
+                              display < 60 ? `(${slowdisplay})(${display})` : undefined);
     await h.click(page, 400, 300);
     // Two guns beside the road's first stretches.
     for (const [x, y] of [[685, 85], [315, 405], [685, 85], [525, 405]]) await h.click(page, x, y);
@@ -65,15 +79,18 @@ async function firstwave(session, query) {
 async function measure(page, seconds, what) {
     await page.waitForFunction((n) => Module.flips.count > n, {timeout: 60000},
                                await page.evaluate(() => Module.flips.count + 60));
-    await page.evaluate(() => Module.flips.take());
+    const played = await page.evaluate(() => (Module.flips.take(), Module.flips.count));
     const start = Date.now();
     while (Date.now() - start < seconds * 1000) await new Promise((r) => setTimeout(r, 250));
     const taken = await page.evaluate(() => Module.flips.take());
+    const pace = ((await page.evaluate(() => Module.flips.count)) - played) * 1000 /
+                 (Date.now() - start);
     const ms = taken.intervals.sort((a, b) => a - b), work = taken.work.sort((a, b) => a - b);
     const used = await page.evaluate(() => Module.renderer);
     const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
     const fixed = (v) => v.toFixed(2);
-    console.log(`renderer ${used}: ${ms.length} flips in ${seconds} s of ${what}`);
+    console.log(`renderer ${used}: ${ms.length} flips shown in ${seconds} s of ${what}; ` +
+                `the game played ${pace.toFixed(1)} frames a second`);
     console.log(`flip interval ms: median ${fixed(percentile(ms, 50))}  ` +
                 `p99 ${fixed(percentile(ms, 99))}  slowest ${fixed(ms[ms.length - 1])}  ` +
                 `mean ${fixed(mean)} (${(1000 / mean).toFixed(1)} frames a second)`);
@@ -85,12 +102,14 @@ async function main() {
     const seconds = Number(option("--seconds", "12"));
     const renderer = option("--renderer", "");
     const throttle = Number(option("--throttle", "1"));
+    const display = Number(option("--display", "60"));
     const stress = process.argv.includes("--stress");
     const query = renderer ? `?renderer=${renderer}` : "";
-    const what = stress ? `the stress demo from flip ${kStressFrom}` : "the first wave";
+    let what = stress ? `the stress demo from flip ${kStressFrom}` : "the first wave";
+    if (display < 60) what += ` on a ${display} Hz display`;
     const session = await h.start();
     try {
-        const page = await (stress ? openstress : firstwave)(session, query);
+        const page = await (stress ? openstress : firstwave)(session, query, display);
         await measure(page, seconds, what);
         if (throttle > 1) {
             const cdp = await page.target().createCDPSession();

@@ -4,9 +4,11 @@
 # frames that each showed a new frame of the game: median, 99th percentile, slowest) and the
 # work each frame took. --stress measures the busiest stretch of the stress demo
 # instead (the page first fast-forwards through it, some five minutes); --throttle R measures
-# again with the CPU R times slower, as DevTools stands in for a phone.
+# again with the CPU R times slower, as DevTools stands in for a phone; --display HZ gives the
+# page a slower display's frames (30, as a phone saving its battery). Each run also prints how
+# many frames a second the game played.
 #
-#   bench/webflips.sh [--seconds N] [--renderer NAME] [--stress] [--throttle R]
+#   bench/webflips.sh [--seconds N] [--renderer NAME] [--stress] [--throttle R] [--display HZ]
 #       (after scripts/web; default 12 s, the software renderer; KORBETH_WEB_BUILD names
 #        another web build, as for an old one beside the new)
 set -euo pipefail
