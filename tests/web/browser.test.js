@@ -18,9 +18,11 @@ const wasmfetched = (page) => page.evaluate(() => performance.getEntriesByType("
                                                       .map((e) => new URL(e.name).pathname)
                                                       .filter((p) => p.endsWith(".wasm")));
 
+// The native runner's script of the first clicks: the title away, then a gun bought and placed.
+const start = "11 click 400 300\n";
+const buy = start + "21 click 685 85\n24 click 315 405\n";
+
 describe("a game in the browser, played as a person would", () => {
-    const start = "11 click 400 300\n";
-    const buy = start + "21 click 685 85\n24 click 315 405\n";
     let page, title, playing, bought;
     before(async () => {
         title = h.nativeframes("", [5, 9]);
@@ -114,7 +116,6 @@ describe("a game in the browser, played as a person would", () => {
 test("a browser without WebAssembly's SIMD gets the plain build, which draws the same game",
      async () => {
          // The ghost's range is a see-through fill, which the two builds blend each their own way.
-         const buy = "11 click 400 300\n21 click 685 85\n24 click 315 405\n";
          const bought = h.nativeframes(buy, [40, 97, 151, 211]);
          const page = await h.open(session, "", undefined, () => {
              WebAssembly.validate = () => false;
