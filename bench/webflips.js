@@ -35,7 +35,7 @@ const kStressFrom = 79400;
 
 // Opens the page watching the stress demo, paused after flip kStressFrom. The page's own
 // script sets Module; its setter adds the replay's arguments and file before the game starts.
-async function openstress(session, query, display) {
+async function openstress(session, query, prepare) {
     const script = fs.readFileSync(path.join(h.root, "demos", "stress.txt"), "utf8");
     const args = ["--play", "/stress.txt", "--speed", "4", "--pause-at", String(kStressFrom)];
     const page = await session.browser.newPage();
@@ -55,7 +55,7 @@ async function openstress(session, query, display) {
             },
         });
     }, script, args);
-    if (display < 60) await page.evaluateOnNewDocument(slowdisplay, display);
+    if (prepare) await page.evaluateOnNewDocument(prepare);
     await page.goto(session.url + query);
     console.log(`fast-forwarding the stress demo to flip ${kStressFrom}...`);
     await h.until(() => page.evaluate((n) => Module.flips && Module.flips.count >= n, kStressFrom),
@@ -65,9 +65,8 @@ async function openstress(session, query, display) {
     return page;
 }
 
-async function firstwave(session, query, display) {
-    const page = await h.open(session, query, undefined,
-                              display < 60 ? `(${slowdisplay})(${display})` : undefined);
+async function firstwave(session, query, prepare) {
+    const page = await h.open(session, query, undefined, prepare);
     await h.click(page, 400, 300);
     // Two guns beside the road's first stretches.
     for (const [x, y] of [[685, 85], [315, 405], [685, 85], [525, 405]]) await h.click(page, x, y);
@@ -107,9 +106,10 @@ async function main() {
     const query = renderer ? `?renderer=${renderer}` : "";
     let what = stress ? `the stress demo from flip ${kStressFrom}` : "the first wave";
     if (display < 60) what += ` on a ${display} Hz display`;
+    const prepare = display < 60 ? `(${slowdisplay})(${display})` : undefined;
     const session = await h.start();
     try {
-        const page = await (stress ? openstress : firstwave)(session, query, display);
+        const page = await (stress ? openstress : firstwave)(session, query, prepare);
         await measure(page, seconds, what);
         if (throttle > 1) {
             const cdp = await page.target().createCDPSession();

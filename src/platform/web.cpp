@@ -334,6 +334,8 @@ std::chrono::steady_clock::time_point TargetWaitUntil(std::chrono::steady_clock:
     auto now = Clock::now();
     double nowms = emscripten_get_now();
     double due = nowms + std::chrono::duration<double, std::milli>(t - now).count();
+    // Taken every frame: the paths below that wait for the browser's frames themselves set
+    // their schedule from those frames, and a shift left over would move it twice.
     double shift = webtakeshift();
     if (gControls.speed == 1 && staged) {
         // The frame is on its way to the screen and the program draws the next meanwhile,
