@@ -85,7 +85,8 @@ async function measure(page, seconds, what) {
     const pace = ((await page.evaluate(() => Module.flips.count)) - played) * 1000 /
                  (Date.now() - start);
     const ms = taken.intervals.sort((a, b) => a - b), work = taken.work.sort((a, b) => a - b);
-    const used = await page.evaluate(() => Module.renderer);
+    const used = await page.evaluate(
+        () => Module.renderer + (Module.desynchronized ? " (desynchronized canvas)" : ""));
     const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
     const fixed = (v) => v.toFixed(2);
     console.log(`renderer ${used}: ${ms.length} flips shown in ${seconds} s of ${what}; ` +

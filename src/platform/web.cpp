@@ -141,6 +141,8 @@ EM_JS(void, webreader, (), {
 EM_JS(void, webshowinit, (), {
     var show = Module.webshow = {
         pending : false,
+        canvas : null, // the canvas frames go to, and its 2D context
+        ctx : null,
         due : 0,
         waiter : null,
         raf : 0,
@@ -171,7 +173,7 @@ EM_JS(void, webshowinit, (), {
     };
     var put = function(at, drawn) {
         var waiter = settle();
-        var ctx = Module.canvas.getContext("2d");
+        var ctx = show.ctx;
         // The program's memory may have grown, and moved, since the frame was handed over.
         if (!show.image || show.image.data.buffer != HEAPU8.buffer ||
             show.image.data.byteOffset != show.pixels || show.image.width != show.w ||
@@ -220,8 +222,13 @@ EM_JS(void, webshowinit, (), {
     };
     show.stage = function(pixels, w, h, due) {
         var canvas = Module.canvas;
-        if (!canvas || canvas.width != w || canvas.height != h || !canvas.getContext("2d"))
-            return false;
+        if (!canvas || canvas.width != w || canvas.height != h) return false;
+        // A canvas keeps the kind of context it first gave out (null: a WebGL one).
+        if (show.canvas != canvas) {
+            show.canvas = canvas;
+            show.ctx = canvas.getContext("2d");
+        }
+        if (!show.ctx) return false;
         show.pixels = pixels;
         show.w = w;
         show.h = h;
@@ -290,8 +297,30 @@ EM_ASYNC_JS(void, webhop, (),
 
 // The software renderer's canvas is opaque, and said to be before SDL asks for it: an opaque
 // canvas is put on screen without blending it over the page.
+// A browser that draws without a GPU (its WebGL is a software rasteriser) copies a canvas
+// for its compositor on the page's own thread in every frame, with the page's layout and
+// paint around it: nearly 2 ms of each frame with the CPU slowed four times. A
+// desynchronized canvas hands its frames to the compositor itself. With a GPU that copy
+// costs little, and a desynchronized canvas may be drawn straight into the buffer being
+// scanned out, which tears a picture that changes all over: there it stays synchronized.
+// Module.desynchronized says which.
 EM_JS(void, webopaquecanvas, (), {
-    if (Module.canvas) Module.canvas.getContext("2d", {alpha : false});
+    if (!Module.canvas) return;
+    var software = false;
+    try {
+        var gl = document.createElement("canvas").getContext("webgl");
+        if (gl) {
+            var info = gl.getExtension("WEBGL_debug_renderer_info");
+            var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+            software = [ "SwiftShader", "llvmpipe", "softpipe" ].some(
+                function(s) { return name.indexOf(s) >= 0; });
+            var lose = gl.getExtension("WEBGL_lose_context");
+            if (lose) lose.loseContext();
+        }
+    } catch (e) {
+    }
+    Module.desynchronized = software;
+    Module.canvas.getContext("2d", {alpha : false, desynchronized : software});
 });
 
 // Which renderer SDL settled on, for the tests and the benchmark.
