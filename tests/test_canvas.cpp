@@ -275,21 +275,22 @@ TEST_F(CanvasDraw, FillsAsSdlBlendsThem) {
             }
         },
         false);
-    same(
-        "places and sizes",
-        [&] {
-            background();
-            SetColor(10, 200, 90);
-            SetAlpha(0.6f);
-            DrawRect(669, 329, 165, 120);
-            DrawRect(10.5f, 20.7f, 30.2f, 0.4f);
-            DrawRect(50, 60, -20, -30);
-            DrawRect(-10, -10, 30, 30);
-            DrawRect(830, 470, 30, 30);
-            SetAlpha(1);
-            DrawRect(700, 100, 40, 40);
-        },
-        false);
+    for (float alpha : {0.6f, 1.0f})
+        same(
+            alpha < 1 ? "places and sizes, see-through" : "places and sizes, opaque",
+            [&] {
+                background();
+                SetColor(10, 200, 90);
+                SetAlpha(alpha);
+                DrawRect(669, 329, 165, 120);
+                DrawRect(10.5f, 20.7f, 30.2f, 0.4f);
+                DrawRect(50, 60, -20, -30);
+                DrawRect(-10, -10, 30, 30);
+                DrawRect(830, 470, 30, 30);
+                SetAlpha(1);
+                DrawRect(700, 100, 40, 40);
+            },
+            false);
     same(
         "flash",
         [&] {

@@ -10,6 +10,7 @@
 #include <wasm_simd128.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -239,8 +240,13 @@ void CanvasFill(const SDL_Rect* rects, int count, uint8_t r, uint8_t g, uint8_t 
     for (int i = 0; i < count; i++) {
         int x0 = std::max(rects[i].x, 0), x1 = std::min(rects[i].x + rects[i].w, c.w);
         int y0 = std::max(rects[i].y, 0), y1 = std::min(rects[i].y + rects[i].h, c.h);
-        for (int y = y0; y < y1 && x0 < x1; y++)
-            under(c.px + size_t(y) * c.pitch + x0, add, x1 - x0, 255 - a);
+        for (int y = y0; y < y1 && x0 < x1; y++) {
+            uint32_t* row = c.px + size_t(y) * c.pitch + x0;
+            if (a == 255)
+                std::fill_n(row, x1 - x0, add);
+            else
+                under(row, add, x1 - x0, 255 - a);
+        }
     }
 }
 

@@ -21,7 +21,7 @@ bool CanvasTile(const Image* image, int frame, uint32_t rgba, float x, float y);
 // cut off towards zero as SDL's renderer cuts it.
 void CanvasImage(const Image* image, int frame, float x, float y);
 // Blends the colour r, g, b by alpha a over the rectangles, clipped to the canvas, as SDL's
-// software renderer blends a fill.
+// software renderer blends a fill (at alpha 255 it fills them).
 void CanvasFill(const SDL_Rect* rects, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 // Draws a glyph of the built-in font (its sixteen rows, high bit leftmost) in an opaque colour
 // (0xAARRGGBB) in the cell at (x, y), w by h, unturned, as SDL's renderer stretches it. False

@@ -65,12 +65,16 @@ SDL_BlendMode fillmode() {
 
 bool turned() { return gDraw.angle != 0 || gDraw.sx != 1 || gDraw.sy != 1; }
 
-// A see-through fill, which the canvas's own blend does faster than SDL's, to the same pixels.
-bool blendedfill() { return CanvasDirect() && fillmode() == SDL_BLENDMODE_BLEND; }
+// A fill the canvas does faster itself, to SDL's pixels: a see-through one with its own blend,
+// an opaque one as plain stores (SDL's goes a pixel at a time in WebAssembly).
+bool ownfill() {
+    SDL_BlendMode mode = fillmode();
+    return CanvasDirect() && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE);
+}
 
 // Fills rectangles in the colour and alpha in force.
 void fill(const SDL_Rect* rects, int count) {
-    if (blendedfill()) {
+    if (ownfill()) {
         CanvasFill(rects, count, colour8(gDraw.r), colour8(gDraw.g), colour8(gDraw.b), alpha8());
         return;
     }
@@ -365,7 +369,7 @@ void DrawRect(float x, float y, float w, float h) {
     if (!viasdl()) return;
     if (!turned()) {
         SDL_FRect r{std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h)};
-        if (blendedfill()) {
+        if (ownfill()) {
             // In whole pixels as SDL's software renderer takes them: cut towards zero, and at
             // least one pixel each way.
             SDL_Rect at{int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1)};
