@@ -164,8 +164,7 @@ EM_JS(void, webshowinit, (), {
     // Forgets the frame handed over, and hands back whoever waits for it to be shown.
     var settle = function() {
         cancelAnimationFrame(show.raf);
-        clearTimeout(show.timer);
-        show.raf = show.timer = 0;
+        show.raf = 0;
         show.pending = false;
         var waiter = show.waiter;
         show.waiter = null;
@@ -220,6 +219,18 @@ EM_JS(void, webshowinit, (), {
         }
         put(at, true);
     };
+    // Puts a frame the browser has not shown 100 ms past its moment. One timer serves many
+    // frames, each shown long before it fires: a timer set and cleared every frame took a fifth
+    // of a millisecond of each frame with the CPU slowed four times.
+    var watch = function() {
+        show.timer = 0;
+        if (!show.pending) return;
+        var left = show.due + 100 - performance.now();
+        if (left > 0)
+            show.timer = setTimeout(watch, left);
+        else
+            put(performance.now(), false);
+    };
     show.stage = function(pixels, w, h, due) {
         var canvas = Module.canvas;
         if (!canvas || canvas.width != w || canvas.height != h) return false;
@@ -235,13 +246,8 @@ EM_JS(void, webshowinit, (), {
         show.due = due + show.shift;
         show.pending = true;
         if (!show.raf) show.raf = requestAnimationFrame(frame);
-        clearTimeout(show.timer);
-        show.timer = setTimeout(
-            function() {
-                show.timer = 0;
-                if (show.pending) put(performance.now(), false);
-            },
-            Math.max(show.due - performance.now(), 0) + 100);
+        if (!show.timer)
+            show.timer = setTimeout(watch, Math.max(show.due - performance.now(), 0) + 100);
         return true;
     };
     show.drop = function() {
