@@ -1,12 +1,15 @@
 // Times the entity pass on a crowded map without drawing: a thousand enemies spread along the
 // road and over the water, a hundred bullets in flight. The enemies' bullet checks dominate.
 // Prints the median and worst time of one pass.
-#include "effects/bullet.h"
+#include "assets/catalogue.h"
+#include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "enemies/road.h"
-#include "shell/catalogue.h"
 #include "shell/entitypass.h"
-#include "shell/state.h"
+#include "state/bullet.h"
+#include "state/enemies.h"
+#include "state/random.h"
+#include "state/state.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,7 +10,7 @@ seconds=${1:-60}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root/src" "$root/src/platform/replay.cpp" "$root/tools/fuzz_script.cpp" -o "$work/fuzz_script"
+  -I"$root/src" "$root/src/replay/replay.cpp" "$root/tools/fuzz_script.cpp" -o "$work/fuzz_script"
 mkdir -p "$work/corpus"
 for f in "$root"/demos/*.txt; do [ -f "$f" ] && cp "$f" "$work/corpus/"; done
 printf '2 click 400 300\n10 key space\n# c\n20 move 839 479\n21 down\n22 up\n30 blur\n31 focus\n' > "$work/corpus/seed"

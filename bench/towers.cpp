@@ -1,11 +1,12 @@
 // How long a busy frame's game work takes without drawing: 150 towers of all kinds and levels
 // beside the road and 1000 enemies spread along it, timing the entity pass and the side panel
 // of each frame. Prints the median and the worst frame in milliseconds.
+#include "assets/catalogue.h"
 #include "enemies/enemies.h"
 #include "platform/platform.h"
-#include "shell/catalogue.h"
 #include "shell/entitypass.h"
-#include "shell/state.h"
+#include "state/enemies.h"
+#include "state/state.h"
 #include "towers/figures.h"
 #include "towers/sidepanel.h"
 #include "towers/towers.h"

@@ -1,10 +1,10 @@
 // Helpers for tests that play the whole program headless, as a player would.
 #pragma once
 
+#include "assets/catalogue.h"
 #include "platform/headless.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
 #include "sim.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,14 @@
 // Shared by the monkey test (short runs) and the soak bench (long ones).
 #pragma once
 
-#include "effects/bomb.h"
-#include "effects/boom.h"
-#include "effects/bullet.h"
 #include "enemies/enemies.h"
 #include "platform/headless.h"
-#include "shell/state.h"
 #include "sim.h"
+#include "state/bomb.h"
+#include "state/boom.h"
+#include "state/bullet.h"
+#include "state/enemies.h"
+#include "state/state.h"
 #include "towers/towers.h"
 
 #include <cmath>

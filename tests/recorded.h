@@ -9,24 +9,6 @@
 #include <string>
 #include <vector>
 
-// The line the window game writes for one input.
-inline std::string recordedline(const ScriptEvent& e) {
-    std::string t = std::to_string(e.tick) + " ";
-    switch (e.verb) {
-    case ScriptEvent::Move: return t + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
-    case ScriptEvent::Down: return t + "down";
-    case ScriptEvent::Up: return t + "up";
-    case ScriptEvent::Blur: return t + "blur";
-    case ScriptEvent::Focus: return t + "focus";
-    case ScriptEvent::Key:
-        return t + "key " +
-               (e.key == 32   ? "space"
-                : e.key == 27 ? "escape"
-                              : std::to_string(e.key));
-    }
-    return t;
-}
-
 // `script` as the window game records it when its program stops after flip `last`: the header
 // with that last flip, and after each flip its checksum (every 600), the level when it changes
 // and the tick's input. With `escape`, the player ended the game with Escape in that flip, and
@@ -41,7 +23,7 @@ inline std::string recorded(const std::string& script, int64_t last, bool escape
     int level = 0;
     auto inputof = [&](int64_t tick) {
         for (; next < events.size() && events[next].tick <= tick; next++)
-            text += recordedline(events[next]) + "\n";
+            text += scriptline(events[next]) + "\n";
     };
     inputof(0);
     SimOptions o;

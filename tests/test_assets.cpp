@@ -5,6 +5,7 @@
 #include "harness.h"
 #include "platform/mixing.h"
 #include "platform/platform.h"
+#include "state/overlap.h"
 
 #include <gtest/gtest.h>
 

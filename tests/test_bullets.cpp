@@ -1,8 +1,9 @@
 // Bullets on their own: how long a range lasts, the drawing turn put back, the shot sound.
-#include "effects/bullet.h"
+#include "assets/catalogue.h"
+#include "effects/effects.h"
 #include "platform/headless.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
+#include "state/bullet.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

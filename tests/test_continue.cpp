@@ -258,6 +258,42 @@ TEST(ContinuedGames, AFileThatPlaysDifferentlyIsRefusedAndLeftAlone) {
     fs::remove_all(d);
 }
 
+// A recording's last line may be a checksum of its last flip: the replay runner, watching in
+// the window and continuing all compare it before they stop, so a forged one is refused by
+// each of them, and the true one passes all three.
+TEST(ContinuedGames, AForgedChecksumOnTheLastFlipIsRefusedByEveryPlayer) {
+    std::string good = recorded(kWave, 600);
+    std::string mark = "# checksum 600 ";
+    ASSERT_EQ(good.rfind(mark), good.size() - mark.size() - 17) << "not the last line:\n" << good;
+    std::string forged = good;
+    char& digit = forged[forged.rfind(mark) + mark.size()];
+    digit = digit == '0' ? '1' : '0';
+    fs::path d = scratchdir("forged");
+    struct Case {
+        const char* what;
+        const std::string& text;
+        int status;
+    } cases[] = {{"the true file", good, 0}, {"a forged last checksum", forged, 3}};
+    for (const Case& c : cases) {
+        fs::path file = d / "game.txt";
+        spit(file, c.text);
+        EXPECT_EQ(runner(file).status, c.status) << c.what << ": tdsim";
+        Game watch(d / "state", "--speed 4 --play '" + file.string() + "'", d / "err");
+        EXPECT_EQ(watch.status(), c.status) << c.what << ": --play: " << watch.said();
+        if (c.status) {
+            EXPECT_NE(watch.said().find("differs by tick 600"), std::string::npos) << c.what;
+        }
+        spit(file, c.text);
+        Game go(d / "state", "--no-record --continue '" + file.string() + "'", d / "err");
+        if (c.status) {
+            EXPECT_EQ(go.status(), c.status) << c.what << ": --continue: " << go.said();
+        } else {
+            EXPECT_TRUE(go.says("continued at tick 600")) << c.what << ": " << go.said();
+        }
+    }
+    fs::remove_all(d);
+}
+
 // A game that another program is still playing is not played twice.
 TEST(ContinuedGames, AGameStillPlayedIsNotTakenTwice) {
     fs::path d = scratchdir("twice");

@@ -3,9 +3,9 @@
 // must win the way a player would, every wave at its own length.
 #include "harness.h"
 
-#include "enemies/leveltable.h"
 #include "enemies/levels.h"
-#include "shell/state.h"
+#include "enemies/leveltable.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,16 @@
 // Bombs and explosions: the contact that bursts a bomb one step later, the strict blast
 // radius, one hit per enemy per burst, the burst out of sight, and the explosion's forty
 // updates that leave the alpha as they found it and outlive the game reset.
-#include "effects/bomb.h"
-#include "effects/boom.h"
+#include "assets/catalogue.h"
+#include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "harness.h"
 #include "platform/headless.h"
-#include "shell/catalogue.h"
 #include "shell/entitypass.h"
-#include "shell/state.h"
+#include "state/bomb.h"
+#include "state/boom.h"
+#include "state/enemies.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

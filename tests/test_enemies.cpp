@@ -1,11 +1,14 @@
 // The enemies' hits, deaths and arrivals as the entity pass runs them, and a whole game left
 // undefended until the town falls.
-#include "effects/bullet.h"
+#include "assets/catalogue.h"
+#include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "harness.h"
-#include "shell/catalogue.h"
 #include "shell/entitypass.h"
-#include "shell/state.h"
+#include "state/bullet.h"
+#include "state/enemies.h"
+#include "state/overlap.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,15 @@
 // The button's twelve random events, each forced by seeding the generator for its roll, and
 // the event that blows up every tower while the panel's own walk is on one of them.
-#include "effects/boom.h"
+#include "assets/catalogue.h"
 #include "enemies/enemies.h"
-#include "events/buttonevent.h"
 #include "harness.h"
 #include "platform/headless.h"
-#include "shell/catalogue.h"
 #include "shell/entitypass.h"
-#include "shell/state.h"
+#include "state/boom.h"
+#include "state/enemies.h"
+#include "state/random.h"
+#include "state/state.h"
+#include "towers/buttonevent.h"
 #include "towers/panel.h"
 #include "towers/towers.h"
 

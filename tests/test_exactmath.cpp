@@ -1,7 +1,7 @@
 // Our own atan2, which a bullet's angle comes from: the C library's signs and ends, the
 // correctly rounded angle where glibc's is one unit off, and, above all, the same float angle
 // in degrees as the glibc atan2 that every golden checksum was recorded with.
-#include "shell/exactmath.h"
+#include "state/exactmath.h"
 
 #include <gtest/gtest.h>
 

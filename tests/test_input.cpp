@@ -2,6 +2,9 @@
 // button that forgetting silences until the next press, focus changes that clear everything,
 // and a pointer that never leaves the canvas.
 #include "platform/pinternal.h"
+#include "replay/replay.h"
+#include "replay/session.h"
+#include "state/checksum.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +298,7 @@ TEST_F(WindowInput, PauseHoldsTheFlipAndDropsWhatIsPressedMeanwhile) {
 TEST_F(WindowInput, RecordingHandsInputOverAtFrameStartsAndWritesIt) {
     fs::path file = fs::temp_directory_path() / ("korbeth-rec-" + std::to_string(getpid()));
     std::string why;
-    ASSERT_TRUE(RecordGame(file.string(), {[] { return uint64_t(0xabc); }}, why)) << why;
+    ASSERT_TRUE(RecordGame(file.string(), why)) << why;
     Flip(-1);
     key(SDLK_SPACE);
     button(SDL_MOUSEBUTTONDOWN, 30, 40);
@@ -308,12 +311,12 @@ TEST_F(WindowInput, RecordingHandsInputOverAtFrameStartsAndWritesIt) {
     key(SDLK_p); // the window's keys are not recorded
     key(SDLK_p);
     Flip(-1);
-    EXPECT_EQ(SessionEnd(true), 0);
+    EXPECT_EQ(gDriver->end(HeadlessFlips(), true), 0);
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text.rfind(std::string(kRecordingHeader), 0), 0u) << text;
-    EXPECT_NE(text.find("\n2 key space\n2 move 30 40\n2 down\n# checksum end 3 "
-                        "0000000000000abc\n"),
+    EXPECT_NE(text.find("\n2 key space\n2 move 30 40\n2 down\n" +
+                        checksumline(3, statechecksum(), true) + "\n"),
               std::string::npos)
         << text;
     fs::remove(file);

@@ -3,7 +3,8 @@
 #include "enemies/enemies.h"
 #include "enemies/levels.h"
 #include "enemies/leveltable.h"
-#include "shell/state.h"
+#include "state/enemies.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

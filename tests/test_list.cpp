@@ -1,7 +1,7 @@
 // The entity list's walk rules: removal of the visited entry or any other during a walk,
 // appends visited by the walk under way, nested walks, typed walks, and records that stay
 // valid until the end of their visit.
-#include "shell/entitylist.h"
+#include "state/entitylist.h"
 
 #include <gtest/gtest.h>
 

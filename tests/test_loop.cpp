@@ -1,7 +1,8 @@
 // The frame loop, played through the whole program: when Space takes effect, how Escape ends
 // the program, and the per-frame re-seeding that makes every run replayable.
 #include "harness.h"
-#include "shell/state.h"
+#include "state/random.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The pixel-exact overlap test behind every hit in the game: the fast word-wise path must say
 // what sampling both placed images pixel by pixel says, for any sizes and offsets.
 #include "platform/pinternal.h"
+#include "state/overlap.h"
 
 #include <gtest/gtest.h>
 
@@ -98,20 +99,25 @@ TEST_F(Overlap, ExactCases) {
         EXPECT_EQ(ImagesOverlap(c.a, c.x1, c.y1, 0, c.b, c.x2, c.y2, 0), c.want) << c.what;
 }
 
-TEST_F(Overlap, TurnAndStretchPlaceBothImagesAsDrawn) {
+// The sampling that the fast path is checked against places both images turned and stretched
+// as drawing would; a turn or a stretch left set by a draw step changes no hit of the game's.
+TEST_F(Overlap, OnlyThePlacementsGivenCountNotTheDrawSettings) {
     Image bar = picture({std::string(20, '#')}); // 20 wide, 1 high
     Image dot = picture({"#"});
     // Unturned, the bar lies along row 100 and misses the dot ten rows below its start.
-    EXPECT_FALSE(ImagesOverlap(&bar, 100, 100, 0, &dot, 100, 110, 0));
+    EXPECT_FALSE(ImagesOverlapGeneral(&bar, 100, 100, 0, &dot, 100, 110, 0, 0, 1, 1));
     // Turned a quarter clockwise about their corners, both lie in column 99: they meet.
-    SetDrawAngle(90);
-    EXPECT_TRUE(ImagesOverlap(&bar, 100, 100, 0, &dot, 100, 110, 0));
-    EXPECT_FALSE(ImagesOverlap(&bar, 100, 100, 0, &dot, 100, 121, 0));
-    SetDrawAngle(0);
+    EXPECT_TRUE(ImagesOverlapGeneral(&bar, 100, 100, 0, &dot, 100, 110, 0, 90, 1, 1));
+    EXPECT_FALSE(ImagesOverlapGeneral(&bar, 100, 100, 0, &dot, 100, 121, 0, 90, 1, 1));
     // Doubled, two diagonal neighbours cover each other's corner pixel.
-    EXPECT_FALSE(ImagesOverlap(&dot, 0, 0, 0, &dot, 1, 1, 0));
+    EXPECT_FALSE(ImagesOverlapGeneral(&dot, 0, 0, 0, &dot, 1, 1, 0, 0, 1, 1));
+    EXPECT_TRUE(ImagesOverlapGeneral(&dot, 0, 0, 0, &dot, 1, 1, 0, 0, 2, 2));
+
+    SetDrawAngle(90);
     SetDrawScale(2, 2);
-    EXPECT_TRUE(ImagesOverlap(&dot, 0, 0, 0, &dot, 1, 1, 0));
+    EXPECT_FALSE(ImagesOverlap(&bar, 100, 100, 0, &dot, 100, 110, 0)) << "turned by the drawing";
+    EXPECT_FALSE(ImagesOverlap(&dot, 0, 0, 0, &dot, 1, 1, 0)) << "stretched by the drawing";
+    SetDrawAngle(0);
     SetDrawScale(1, 1);
 }
 

@@ -1,11 +1,12 @@
 // The tower panel as a player sees and uses it: its texts per kind and level, upgrades and
 // their prices, sales and their refunds, and the button's series of taunts shared by every
 // tower, whose fifteenth press sets off a random event.
+#include "assets/catalogue.h"
 #include "harness.h"
 #include "platform/headless.h"
-#include "shell/catalogue.h"
 #include "shell/entitypass.h"
-#include "shell/state.h"
+#include "state/random.h"
+#include "state/state.h"
 #include "towers/panel.h"
 #include "towers/sidepanel.h"
 #include "towers/towers.h"

@@ -2,7 +2,7 @@
 // a radar are bought and placed beside the road, upgraded, one is sold, a level-3 button is
 // pressed through its taunts to an event, and the defence holds for more than ten levels.
 #include "harness.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "towers/towers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The random generator must match its definition bit for bit: replays depend on it.
 #include "platform/platform.h"
+#include "state/random.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 // its bounce off the playfield's sides.
 #include "enemies/enemies.h"
 #include "enemies/road.h"
-#include "shell/state.h"
+#include "state/enemies.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

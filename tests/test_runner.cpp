@@ -2,7 +2,7 @@
 // errors by line, the final object, traces and shots; and the game's answer to missing or
 // damaged data files.
 #include "command.h"
-#include "platform/replay.h"
+#include "replay/replay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The title, game-over and victory screens and the water, played through the whole program.
 #include "harness.h"
 #include "shell/screens.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 #include <gtest/gtest.h>
 

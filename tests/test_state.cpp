@@ -1,11 +1,13 @@
 // The game's reset: what a new game starts from after a game over or a win, and what carries
 // over from the game before.
-#include "effects/bomb.h"
-#include "effects/boom.h"
-#include "effects/bullet.h"
+#include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "harness.h"
-#include "shell/state.h"
+#include "state/bomb.h"
+#include "state/boom.h"
+#include "state/bullet.h"
+#include "state/enemies.h"
+#include "state/state.h"
 #include "towers/towers.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,14 @@
 // Targeting and firing: which enemy a gun or cannon picks, the range test, the lead along the
 // road with its corner rule, the shot's speed and heading, and the fire flag shared by a gun
 // and a cannon on one cell. The enemy records are made by hand, placed where each case needs.
-#include "effects/bomb.h"
-#include "effects/bullet.h"
+#include "assets/catalogue.h"
 #include "enemies/enemies.h"
 #include "harness.h"
 #include "platform/headless.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
+#include "state/bomb.h"
+#include "state/bullet.h"
+#include "state/enemies.h"
+#include "state/state.h"
 #include "towers/towers.h"
 #include "towers/towershoot.h"
 

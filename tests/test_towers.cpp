@@ -1,11 +1,12 @@
 // Towers: building and its prices, the road zones, the build mode, selection by clicking, the
 // gun's and cannon's firing intervals and the radar's pulses. Unit tests drive the side panel
 // and the entity pass with the headless mouse; one scenario plays the whole program.
+#include "assets/catalogue.h"
 #include "enemies/enemies.h"
 #include "harness.h"
-#include "shell/catalogue.h"
 #include "shell/entitypass.h"
-#include "shell/state.h"
+#include "state/enemies.h"
+#include "state/state.h"
 #include "towers/sidepanel.h"
 #include "towers/towers.h"
 

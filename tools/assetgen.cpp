@@ -5,7 +5,7 @@
 // run writes the same bytes.
 #include "assetgen.h"
 
-#include "shell/assetfiles.h"
+#include "assets/assetfiles.h"
 
 #include <cstdio>
 

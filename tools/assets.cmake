@@ -19,7 +19,7 @@ else()
 endif()
 
 # The files it writes are named once, in the game's list: every X(kId, "file name") there.
-set(KORBETH_ASSET_LIST ${CMAKE_SOURCE_DIR}/src/shell/assetfiles.h)
+set(KORBETH_ASSET_LIST ${CMAKE_SOURCE_DIR}/src/assets/assetfiles.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORBETH_ASSET_LIST})
 file(READ ${KORBETH_ASSET_LIST} KORBETH_ASSET_TEXT)
 string(REGEX MATCHALL "X\\(k[A-Za-z0-9]+, \"[^\"]+\"\\)" KORBETH_ASSET_ENTRIES "${KORBETH_ASSET_TEXT}")

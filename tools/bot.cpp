@@ -6,8 +6,8 @@
 //   bot golden DEMO.txt OUT.golden    replays a demo and writes its checksums
 #include "platform/headless.h"
 #include "script.h"
-#include "shell/state.h"
 #include "sim.h"
+#include "state/state.h"
 #include "towers/figures.h"
 #include "towers/sidepanel.h"
 #include "towers/towers.h"

@@ -1,7 +1,7 @@
 // libFuzzer entry for the replay script and checksum readers: any bytes must give either
 // events and checksums or an error naming a line, never a crash. Built and run by
 // bench/fuzz_script.sh.
-#include "platform/replay.h"
+#include "replay/replay.h"
 
 #include <cstddef>
 #include <cstdint>

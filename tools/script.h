@@ -2,4 +2,4 @@
 // tools that still include it by this name get it from there.
 #pragma once
 
-#include "platform/replay.h"
+#include "replay/replay.h"

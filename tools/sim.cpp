@@ -2,14 +2,14 @@
 // and reads the game state out as JSON or as a checksum.
 #include "sim.h"
 
-#include "effects/bomb.h"
-#include "effects/boom.h"
-#include "effects/bullet.h"
-#include "enemies/enemies.h"
 #include "platform/headless.h"
 #include "shell/game.h"
-#include "shell/state.h"
-#include "towers/towers.h"
+#include "state/bomb.h"
+#include "state/boom.h"
+#include "state/bullet.h"
+#include "state/enemies.h"
+#include "state/state.h"
+#include "state/towers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,17 +18,6 @@
 namespace {
 
 struct StopRun {};
-
-void deliver(const ScriptEvent& e) {
-    switch (e.verb) {
-    case ScriptEvent::Move: HeadlessMove(e.x, e.y); break;
-    case ScriptEvent::Down: HeadlessDown(); break;
-    case ScriptEvent::Up: HeadlessUp(); break;
-    case ScriptEvent::Key: HeadlessKey(e.key); break;
-    case ScriptEvent::Blur:
-    case ScriptEvent::Focus: HeadlessFocus(); break;
-    }
-}
 
 // ---- JSON ----
 
@@ -132,20 +121,17 @@ std::string statejson(uint64_t tick, bool entities) {
     return s;
 }
 
-SimResult simulate(const std::vector<ScriptEvent>& events, const SimOptions& options) {
+SimResult simulate(Player& player, const SimOptions& options) {
     PlatformInit(options.backend);
     if (!options.datafolder.empty()) HeadlessDataFolderFirst(options.datafolder);
     resetprogram();
-    size_t next = 0;
-    auto deliverupto = [&](uint64_t tick) {
-        while (next < events.size() && uint64_t(events[next].tick) <= tick) deliver(events[next++]);
-    };
-    deliverupto(0);
+    player.start();
     HeadlessSetFlipHook([&]() {
-        uint64_t tick = HeadlessFlips();
-        if (options.onflip) options.onflip(tick);
-        if (tick >= options.ticks) throw StopRun{};
-        deliverupto(tick);
+        int64_t tick = int64_t(HeadlessFlips());
+        if (options.onflip) options.onflip(uint64_t(tick));
+        // A headless run has no pause to make, and goes on by itself.
+        if (player.flipped(tick, player.wantsum(tick) ? statechecksum() : 0) == Next::Stop)
+            throw StopRun{};
     });
     SimResult r;
     try {
@@ -159,7 +145,13 @@ SimResult simulate(const std::vector<ScriptEvent>& events, const SimOptions& opt
     }
     HeadlessSetFlipHook(nullptr);
     r.ticks = HeadlessFlips();
+    if (r.ended == "escape") player.ended(int64_t(r.ticks), statechecksum());
     return r;
+}
+
+SimResult simulate(const std::vector<ScriptEvent>& events, const SimOptions& options) {
+    Player player(events, Checksums{}, int64_t(options.ticks), false);
+    return simulate(player, options);
 }
 
 SimResult simulate(const std::string& script, const SimOptions& options) {

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/replay.h"
-#include "shell/checksum.h"
+#include "replay/player.h"
+#include "replay/replay.h"
+#include "state/checksum.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,10 @@ struct SimResult {
 // Starts the program from its first start and plays it until Escape, a fatal error or the
 // last tick. Runs may follow one another in the same process.
 SimResult simulate(const std::vector<ScriptEvent>& events, const SimOptions& options);
+
+// The same, played by `player`, which hands over the input, checks the checksums and says
+// where the run stops (options.ticks is not read); a game that ends by itself is told to it.
+SimResult simulate(Player& player, const SimOptions& options);
 
 // Convenience for tests: parses the script (failing loudly on a bad one) and plays it.
 SimResult simulate(const std::string& script, const SimOptions& options);

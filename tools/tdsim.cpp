@@ -120,24 +120,24 @@ int main(int argc, char** argv) {
     std::string text = slurp(scriptfile, "script");
     std::vector<ScriptEvent> events;
     std::string error;
-    ReplayCheck check;
-    if (!parsescript(text, events, error) || !parserecorded(text, check.want, error)) {
+    Checksums want;
+    if (!parsescript(text, events, error) || !parserecorded(text, want, error)) {
         std::fprintf(stderr, "tdsim: %s: %s\n", scriptfile.c_str(), error.c_str());
         return 2;
     }
     std::string checked = scriptfile; // the file whose checksums are checked
     if (!goldenfile.empty()) {
-        if (!parsegolden(slurp(goldenfile, "golden file"), check.want, error)) {
+        if (!parsegolden(slurp(goldenfile, "golden file"), want, error)) {
             std::fprintf(stderr, "tdsim: %s: %s\n", goldenfile.c_str(), error.c_str());
             return 2;
         }
         checked = goldenfile;
     }
     // A recording stops where it ended; an unfinished one where its game last stood; one cut
-    // short, where it was cut.
-    if (!userticks && (check.want.hasend || check.want.recording))
-        options.ticks =
-            std::max<uint64_t>(1, uint64_t(check.lasttick(events)) + (check.stopsatlast() ? 0 : 1));
+    // short, where it was cut. A run cut by --ticks is checked as far as it went, not at its end.
+    if (!userticks && (want.hasend || want.recording))
+        options.ticks = std::max<int64_t>(1, Player::stopafter(events, want));
+    Player player(std::move(events), std::move(want), int64_t(options.ticks), false, !userticks);
 
     std::FILE* trace = nullptr;
     if (!tracefile.empty() && !(trace = std::fopen(tracefile.c_str(), "w")))
@@ -161,9 +161,6 @@ int main(int argc, char** argv) {
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), trace);
         }
-        if (check.next < check.want.every.size() &&
-            check.want.every[check.next].tick == int64_t(tick))
-            check.atflip(int64_t(tick), statechecksum());
         if (auto it = shots.find(tick); it != shots.end())
             for (auto& file : it->second)
                 if (!HeadlessSaveBMP(file)) {
@@ -171,13 +168,11 @@ int main(int argc, char** argv) {
                     shotfailures++;
                 }
     };
-    SimResult r = simulate(events, options);
+    SimResult r = simulate(player, options);
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (trace) std::fclose(trace);
     if (r.ended == "fatal") return r.status ? r.status : 1;
-    // A run cut by --ticks is checked as far as it went, not at its end.
-    if (r.ended == "escape" || !userticks)
-        check.atend(int64_t(r.ticks), statechecksum(), r.ended == "escape");
+    const ReplayCheck& check = player.check();
 
     std::string out = statejson(r.ticks, false);
     out.pop_back();

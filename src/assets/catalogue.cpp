@@ -1,7 +1,7 @@
 // The asset catalogue: every file the game reads, in the order it reads them.
-#include "shell/catalogue.h"
+#include "assets/catalogue.h"
 
-#include "shell/assetfiles.h"
+#include "assets/assetfiles.h"
 
 #include <string>
 

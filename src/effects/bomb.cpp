@@ -1,13 +1,14 @@
 // A cannon's bomb: it flies straight and harms nothing by touch. Touching an enemy, or running
 // out of range, makes it burst one step later, and the burst takes a hit point from every
 // enemy whose centre is strictly inside its radius.
-#include "effects/bomb.h"
+#include "state/bomb.h"
 
-#include "effects/boom.h"
-#include "enemies/enemies.h"
+#include "assets/catalogue.h"
+#include "effects/effects.h"
 #include "platform/platform.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
+#include "state/enemies.h"
+#include "state/overlap.h"
+#include "state/state.h"
 
 #include <cmath>
 

@@ -1,10 +1,11 @@
 // An explosion: ten frames of the strip, each shown for four updates, centred on its point.
 // It harms nothing, and the game reset leaves it to play to its end.
-#include "effects/boom.h"
+#include "state/boom.h"
 
+#include "assets/catalogue.h"
+#include "effects/effects.h"
 #include "platform/platform.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 void createboom(float x, float y) {
     auto* b = new TBoom;

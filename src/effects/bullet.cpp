@@ -1,9 +1,10 @@
 // Bullets: created by a gun tower's shot with its sound, then drawn along their heading and
 // moved once per frame until the range budget runs out. Hits are the enemies' business.
-#include "effects/bullet.h"
+#include "state/bullet.h"
 
-#include "shell/catalogue.h"
-#include "shell/state.h"
+#include "assets/catalogue.h"
+#include "effects/effects.h"
+#include "state/state.h"
 
 void createbullet(float x, float y, int32_t range, float dx, float dy, float ang) {
     auto* b = new tbullet;

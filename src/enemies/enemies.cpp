@@ -3,10 +3,12 @@
 // three operations of one enemy in a row, even after one of them has taken it off its list.
 #include "enemies/enemies.h"
 
-#include "effects/bullet.h"
+#include "assets/catalogue.h"
 #include "enemies/road.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
+#include "state/bullet.h"
+#include "state/enemies.h"
+#include "state/state.h"
+#include "state/random.h"
 
 namespace {
 

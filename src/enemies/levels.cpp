@@ -5,7 +5,7 @@
 
 #include "enemies/enemies.h"
 #include "enemies/leveltable.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 #include <cstdint>
 #include <limits>

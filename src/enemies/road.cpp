@@ -1,7 +1,6 @@
 // The road area test and the blue enemy's free crossing of the water.
 #include "enemies/road.h"
-
-#include "enemies/enemies.h"
+#include "state/enemies.h"
 
 namespace {
 

@@ -78,3 +78,14 @@ void ForgetKeys() {
     pump();
     std::fill(std::begin(gInput.keyhits), std::end(gInput.keyhits), 0);
 }
+
+void GiveInput(const InputEvent& e) {
+    switch (e.verb) {
+    case InputEvent::Move: InputPointer(e.x, e.y); break;
+    case InputEvent::Down: InputMouseDown(1); break;
+    case InputEvent::Up: InputMouseUp(1); break;
+    case InputEvent::Key: InputKeyDown(e.key); break;
+    case InputEvent::Blur:
+    case InputEvent::Focus: InputFocusChanged(); break;
+    }
+}

@@ -5,8 +5,8 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/replay.h"
 #include "platform/target.h"
+#include "replay/replay.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -124,34 +124,15 @@ int OverlayKey();           // changes whenever the overlays would look differen
 void WindowNoteShown();     // ShowFrame has put the frame and the overlays on screen
 SDL_Texture* FontTexture(); // the built-in font's glyphs, white, side by side
 
-// ---- Recording, watching and continuing a game in the window (session.cpp) ----
+// ---- Whoever drives the window beside the player (driver.h) ----
 
-enum class Session {
-    Live,    // the player's input goes to the game as it comes
-    Record,  // ... at frame starts only, and is written to the recording
-    Watch,   // a replay's input goes to the game; the player's is dropped
-    Catchup, // a continued game's recording is played unseen, unheard and unpaced to its end
-};
-extern Session gSession;
-extern GameProbes gProbes; // what the session may ask of the game
-
-inline bool CatchingUp() { return gSession == Session::Catchup; }
-
-void SessionGive(const ScriptEvent& e); // hands one input to the game (and to the recording)
-void SessionFlipped();                  // after every flip: checksums, the replay's own pauses
-void SessionFrameStart();               // a frame begins: the tick's lines, the replay's input
-int SessionEnd(bool byescape);          // the game ends; the exit status the session asks for
-void SessionClose();                    // back to live play; a recording is closed as it is
-// Makes a new, empty file in the games folder for this run (games.cpp), after removing all
-// but the newest kKeptGames; "" with `why` when the folder cannot take it.
-std::string NewGameFile(std::string& why);
-// While a continued game catches up, the window opens only for the last frame it replays.
-bool SessionHoldsScreen();
+extern Driver* gDriver;           // or nullptr: the player alone
+extern uint64_t (*gStateProbe)(); // the game's checksum, for a web page; or nullptr
+inline Feed CurrentFeed() { return gDriver ? gDriver->feed() : Feed::Player; }
+// A continued game catching up with its recording: no window, sound or waiting.
+inline bool CatchingUp() { return gDriver && gDriver->feed() == Feed::Unseen; }
 // Opens the window (and the sound) at the size the game asked for, unless it is open already.
 void ShowScreen();
-// Once watching is over, what it came to in words: "every checksum matched", where the player
-// stopped it, or the first fault; "" when nothing has been watched.
-const std::string& WatchOutcome();
 
 // Pacing: the wait after each flip. Frame n (counted from 0) lasts 16 ms, plus 1 ms on 40 of
 // every 60 frames, so that 60 frames take exactly one second.

@@ -1,4 +1,4 @@
-// The game's only door to the machine: window, drawing, input, time, random numbers and sound.
+// The game's only door to the machine: window, drawing, input, time and sound.
 // Nothing here names SDL, so the game compiles and runs the same behind the real window and
 // behind the headless backend that the replay runner and the tests drive.
 #pragma once
@@ -51,8 +51,14 @@ Image* LoadImageStrip(const char* file, int cw, int ch, int first, int count, in
 int ImageWidth(const Image* image);
 int ImageHeight(const Image* image);
 int ImageFrames(const Image* image);
-bool ImagesOverlap(const Image* i1, int x1, int y1, int f1, const Image* i2, int x2, int y2,
-                   int f2);
+// A frame's opaque pixels, one bit each: row r's word k holds pixels 64k to 64k + 63 of that
+// row, the lowest bit leftmost, in `words` words a row. What the overlap test reads.
+struct ImageMask {
+    const uint64_t* bits; // h rows of `words` words
+    int w, h, words;      // the frame's size, pixels; words a row
+};
+// Frame `frame` (0 to ImageFrames - 1) of a loaded image.
+ImageMask ImageMaskOf(const Image* image, int frame);
 
 // ---- Input ----
 
@@ -70,13 +76,6 @@ int ClockMillis();
 void Pause(int ms);
 [[noreturn]] void ExitProgram();
 void OpenURL(const char* address);
-
-// ---- Random numbers ----
-
-int RandomInt(int a, int b);
-double RandomReal(double a, double b);
-void SeedRandom(int s);
-int CurrentSeed();
 
 // ---- Sound ----
 
@@ -97,47 +96,3 @@ bool AtTerminal();
 // The fast-forward factor (1, 2 or 4) and whole-number scaling to start with; the window's
 // keys F and I change them later.
 void SetWindowOptions(int speed, bool integerscale);
-// What the platform may ask of the game, which it never includes: the state checksum that
-// recordings carry, and the level being played (0 while the title screen shows), which they
-// note as it changes, so that a game left unfinished is told from one that was over.
-struct GameProbes {
-    uint64_t (*checksum)() = nullptr;
-    int (*level)() = nullptr;
-};
-// Writes every input the game sees to `path` as a replay script, ticks counted in flips, with
-// the checksum every 600 flips and when the game ends; flushed at every flip, with the flip
-// the game stands at. False, saying why, when the file cannot be written. A write that fails
-// later is told once on stderr, and the game goes on unrecorded.
-bool RecordGame(const std::string& path, const GameProbes& probes, std::string& why);
-// Plays the replay at `path` instead of the player's input and checks the checksums it holds;
-// the window closes when the replay is over, and the exit status is 3 if the game differed.
-// With `pauseafter` >= 0 the replay pauses itself after that flip. False, naming the line,
-// when the file cannot be read or is no replay.
-bool WatchGame(const std::string& path, const GameProbes& probes, int64_t pauseafter,
-               std::string& why);
-// Continues the game recorded at `path`: plays the recording with no window, sound or waiting
-// to the flip its game last stood at, checking every checksum on the way, then opens the
-// window at that frame and hands the game to the player, recording on into `recordto` (""
-// for no recording). Recording on into `path` itself rewrites only its end: the Escape that
-// ended the program and its end checksum; a file that cannot take that (its last line was cut
-// short, it cannot be written, or it is no recording but a script) is left as it is and the
-// game goes on in a new kept file.
-// A file that plays differently is refused when found, with status 3 and nothing changed.
-// Returns 0 when the game is set to go on, else the exit status, with `why`.
-int ContinueGame(const std::string& path, const std::string& recordto, const GameProbes& probes,
-                 std::string& why);
-
-// ---- Kept games (window backend only) ----
-
-// Every game played in the window is kept, one file a run, in "games/" of the user's state
-// folder, the newest kKeptGames of them.
-inline constexpr int kKeptGames = 20;
-// That folder, ending in '/'; "" where there is none (a web page keeps its game itself).
-std::string GamesFolder();
-// Records this run's game as RecordGame does into a new file there, named by the time it
-// starts so that the names sort by time, after removing all but the newest kKeptGames; a run
-// that ends before its first flip leaves none. False with `why` when the folder cannot take it.
-bool KeepNewGame(const GameProbes& probes, std::string& why);
-// The newest kept game of this version that was not over: the program ended before the title
-// screen came back after it. "" with `why` when there is none.
-std::string LastUnfinishedGame(std::string& why);

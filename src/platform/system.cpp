@@ -14,6 +14,8 @@ SDL_Renderer* gRenderer = nullptr;
 SDL_Surface* gCanvas = nullptr;
 int64_t gVirtualMillis = 0;
 std::function<void()> gFlipHook;
+Driver* gDriver = nullptr;
+uint64_t (*gStateProbe)() = nullptr;
 uint64_t gFlips = 0;
 Counters gCounters;
 std::vector<std::string> gDataFolders;
@@ -49,7 +51,6 @@ void PlatformInit(Backend backend) {
 void PlatformReset() {
     gDraw = DrawState{};
     gInput = InputState{};
-    SeedRandom(0);
     gVirtualMillis = 0;
     gFlips = 0;
     for (auto& p : gCounters.plays) p.second = 0;
@@ -90,7 +91,7 @@ void SetCaption(const char* caption) {
 void OpenScreen(int w, int h, int, int, int) {
     if (gBackend == Backend::Window) {
         screenw = w, screenh = h;
-        if (!SessionHoldsScreen()) ShowScreen();
+        if (!(gDriver && gDriver->screenheld(gFlips))) ShowScreen();
     } else if (gBackend == Backend::HeadlessSoft) {
         if (!gCanvas) {
             gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -125,7 +126,16 @@ void Flip(int) {
         if (gFlipHook) gFlipHook();
         return;
     }
-    SessionFlipped();
+    if (gDriver) {
+        switch (gDriver->flipped(gFlips)) {
+        case Next::GoOn:
+        case Next::GoLive: break; // the driver has handed the game over already
+        case Next::Pause: gControls.paused = true; break;
+        case Next::Stop: WindowEnd(gDriver->end(gFlips, false));
+        }
+        // The last frame a continued game replays is drawn in the window.
+        if (!gWindow && !gDriver->screenheld(gFlips)) ShowScreen();
+    }
     // A continued game catching up with its recording plays those frames back to back,
     // unseen and unheard, with no input but the recording's.
     if (CatchingUp()) return;
@@ -153,7 +163,7 @@ void ExitProgram() {
     if (headless()) throw ProgramExit{0, ""};
     // The recording's end is written first: a page keeps it, and its program stops in
     // TargetEnd, inside WindowEnd.
-    WindowEnd(SessionEnd(true));
+    WindowEnd(gDriver ? gDriver->end(gFlips, true) : 0);
 }
 
 bool AtTerminal() { return TargetAtTerminal(); }
@@ -165,3 +175,9 @@ void OpenURL(const char* address) {
     // its page when it was played.
     if (!headless() && !CatchingUp()) SDL_OpenURL(address);
 }
+
+void SetDriver(Driver* driver) { gDriver = driver; }
+void SetStateProbe(uint64_t (*checksum)()) { gStateProbe = checksum; }
+
+std::string StateFolder() { return TargetStateFolder(); }
+bool LockFile(std::FILE* file, bool exclusive) { return TargetLockFile(file, exclusive); }

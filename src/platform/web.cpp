@@ -453,8 +453,8 @@ void TargetFlipped() {
         told = true;
     }
     webpresented(staged ? work : emscripten_get_now() - woke);
-    if (gProbes.checksum) {
-        uint64_t sum = gProbes.checksum();
+    if (gStateProbe) {
+        uint64_t sum = gStateProbe();
         webstate(double(gFlips), int(uint32_t(sum >> 32)), int(uint32_t(sum)));
     }
 }
@@ -474,13 +474,14 @@ void TargetEnd(int status) {
     SetColor(255, 255, 255);
     SetAlpha(1);
     SetDrawScale(3, 3);
-    const char* text = WatchOutcome().empty() ? "Game ended" : "Replay over";
+    std::string outcome = gDriver ? gDriver->outcome() : "";
+    const char* text = outcome.empty() ? "Game ended" : "Replay over";
     DrawTextAt(text, 420 - float(std::strlen(text)) * 8 * 3 / 2, 216);
     SetDrawScale(1, 1);
     RenderPresent();
     webflush();
     SoundClose();
-    webended(status, WatchOutcome().c_str());
+    webended(status, outcome.c_str());
     for (;;) emscripten_sleep(60000);
 }
 

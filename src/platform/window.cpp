@@ -13,7 +13,7 @@ int canvasw = 840, canvash = 480; // pixels
 bool closerequested = false;      // the close button was pressed; the game never asks
 bool reshow = false;              // the window was resized or uncovered: show the frame again
 Uint64 lastpump = 0;              // SDL_GetTicks64 of the last event handling
-std::deque<ScriptEvent> pending;  // the game's input, in arrival order, not yet handed over
+std::deque<InputEvent> pending;   // the game's input, in arrival order, not yet handed over
 uint64_t downflip = 0;            // 1 + the flip count when the left button last went down
 bool swallowed = false;           // the left button went down in the letterbox bars
 int shownoverlay = -1;            // OverlayKey() of the picture on screen
@@ -30,18 +30,24 @@ void setwindowicon() {
 
 bool incanvas(int x, int y) { return x >= 0 && y >= 0 && x < canvasw && y < canvash; }
 
-void queue(const ScriptEvent& e) {
-    // The replay plays, or a continued game catches up: the player only watches.
-    if (gSession == Session::Watch || CatchingUp()) return;
+// The driver's input alone: a replay plays, or a continued game catches up; the player only
+// watches.
+bool driven() {
+    Feed f = CurrentFeed();
+    return f == Feed::Driver || f == Feed::Unseen;
+}
+
+void queue(const InputEvent& e) {
+    if (driven()) return;
     // While paused the game sees nothing; a release still reaches it afterwards, so that a
     // button let go during the pause is not held for ever.
-    if (gControls.paused && e.verb != ScriptEvent::Up) return;
+    if (gControls.paused && e.verb != InputEvent::Up) return;
     pending.push_back(e);
 }
 
 void queuepointer(int x, int y) {
     // The game's grid arithmetic, and the replay format, want a pointer inside the canvas.
-    ScriptEvent e{0, ScriptEvent::Move};
+    InputEvent e{InputEvent::Move};
     e.x = std::clamp(x, 0, canvasw - 1), e.y = std::clamp(y, 0, canvash - 1);
     queue(e);
 }
@@ -53,10 +59,10 @@ void handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
         if (e.key.repeat || WindowKey(e.key)) break;
-        if (gSession == Session::Watch && e.key.keysym.sym == SDLK_ESCAPE)
-            WindowEnd(SessionEnd(false)); // stops watching
+        if (driven() && e.key.keysym.sym == SDLK_ESCAPE)
+            WindowEnd(gDriver->end(gFlips, false)); // stops watching
         if (e.key.keysym.sym >= 0 && e.key.keysym.sym < 512) {
-            ScriptEvent k{0, ScriptEvent::Key};
+            InputEvent k{InputEvent::Key};
             k.key = e.key.keysym.sym;
             queue(k);
         }
@@ -68,7 +74,7 @@ void handle(const SDL_Event& e) {
         // canvas's edge it would buy or place whatever lies there.
         swallowed = !incanvas(e.button.x, e.button.y);
         queuepointer(e.button.x, e.button.y);
-        if (!swallowed) queue({0, ScriptEvent::Down});
+        if (!swallowed) queue({InputEvent::Down});
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -77,12 +83,12 @@ void handle(const SDL_Event& e) {
             break;
         }
         queuepointer(e.button.x, e.button.y);
-        queue({0, ScriptEvent::Up});
+        queue({InputEvent::Up});
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: queue({0, ScriptEvent::Focus}); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: queue({0, ScriptEvent::Blur}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: queue({InputEvent::Focus}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: queue({InputEvent::Blur}); break;
         case SDL_WINDOWEVENT_CLOSE: closerequested = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -107,11 +113,12 @@ void collect() {
 // which would otherwise never be seen as 1.
 void handover() {
     while (!pending.empty()) {
-        ScriptEvent e = pending.front();
-        if (e.verb == ScriptEvent::Up && downflip == gFlips + 1) break;
-        if (e.verb == ScriptEvent::Down) downflip = gFlips + 1;
+        InputEvent e = pending.front();
+        if (e.verb == InputEvent::Up && downflip == gFlips + 1) break;
+        if (e.verb == InputEvent::Down) downflip = gFlips + 1;
         pending.pop_front();
-        SessionGive(e);
+        if (CurrentFeed() == Feed::PlayerFramed) gDriver->took(e, gFlips);
+        GiveInput(e);
     }
 }
 
@@ -187,7 +194,7 @@ void WindowPumpEvents() {
     if (now == lastpump) return;
     lastpump = now;
     collect();
-    if (gSession == Session::Live) handover();
+    if (CurrentFeed() == Feed::Player) handover();
 }
 
 void WindowFlipped() {
@@ -198,8 +205,8 @@ void WindowFlipped() {
     // next frame reads anything; handed over in the middle of a frame, an event would be seen
     // by the later queries of that frame and not by the earlier ones, and the replay would
     // play another game.
-    if (gSession != Session::Watch) handover();
-    SessionFrameStart();
+    if (!driven()) handover();
+    if (gDriver) gDriver->framestart(gFlips);
 }
 
 void WindowPause(int ms) {
@@ -235,7 +242,7 @@ void WindowEnd(int status) {
 }
 
 void WindowClose() {
-    SessionClose();
+    if (gDriver) gDriver->close(gFlips);
     SoundClose();
     RenderReset();
     if (gScreen) SDL_DestroyRenderer(gScreen);

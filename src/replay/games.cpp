@@ -1,7 +1,9 @@
-// The folder of kept games: every game played in the window is recorded there, one file a run
-// named by the time it started, the newest twenty kept; and the search for the last one left
-// unfinished, which `--continue` picks up.
-#include "platform/pinternal.h"
+// The folder of kept games: each file a game named by the time it started, the newest twenty
+// kept, and none removed while a program still holds it.
+#include "replay/games.h"
+
+#include "platform/files.h"
+#include "replay/replay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,7 +59,7 @@ std::vector<Kept> keptgames(const std::string& folder, std::error_code& ec) {
 bool inplay(const fs::path& path) {
     std::FILE* f = std::fopen(path.string().c_str(), "rb");
     if (!f) return false;
-    bool free = TargetLockFile(f, false);
+    bool free = LockFile(f, false);
     std::fclose(f);
     return !free;
 }
@@ -73,7 +75,7 @@ std::string wholelines(const fs::path& path) {
 } // namespace
 
 std::string GamesFolder() {
-    std::string state = TargetStateFolder();
+    std::string state = StateFolder();
     return state.empty() ? "" : state + "games/";
 }
 

@@ -1,7 +1,7 @@
 // The replay script and checksum readers, and the check of a run against a recorded game.
 // Scripts come from files and from people, so every line is checked and a bad one is reported
 // by its number rather than guessed at.
-#include "platform/replay.h"
+#include "replay/replay.h"
 
 #include <algorithm>
 #include <charconv>
@@ -125,6 +125,23 @@ bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::s
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
     return true;
+}
+
+std::string scriptline(const ScriptEvent& e) {
+    std::string t = std::to_string(e.tick) + " ";
+    switch (e.verb) {
+    case ScriptEvent::Move: return t + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case ScriptEvent::Down: return t + "down";
+    case ScriptEvent::Up: return t + "up";
+    case ScriptEvent::Blur: return t + "blur";
+    case ScriptEvent::Focus: return t + "focus";
+    case ScriptEvent::Key:
+        return t + "key " +
+               (e.key == 32   ? "space"
+                : e.key == 27 ? "escape"
+                              : std::to_string(e.key));
+    }
+    return t;
 }
 
 // ---- Checksums ----

@@ -1,25 +1,36 @@
 // Replay scripts and recorded games: one input event per line, "TICK VERB ARGS", read into a
-// list of events in the order they are delivered; and the state checksums that a recorded game
-// or a demo's golden file carries, with the check of a run against them. Plain text, no window:
-// the game, the replay runner and the tests all read replays through here.
+// list of events in the order they are delivered, and written back line by line; and the state
+// checksums that a recorded game or a demo's golden file carries, with the check of a run
+// against them. Plain text, no window: the game, the replay runner and the tests all read and
+// write replays through here.
 #pragma once
+
+#include "platform/driver.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// An input and the flip after which it is delivered.
 struct ScriptEvent {
-    enum Verb { Move, Down, Up, Key, Blur, Focus };
+    using Verb = InputEvent::Verb;
+    static constexpr Verb Move = InputEvent::Move, Down = InputEvent::Down, Up = InputEvent::Up,
+                          Key = InputEvent::Key, Blur = InputEvent::Blur, Focus = InputEvent::Focus;
     int64_t tick; // delivered after this flip of the whole program (0: pending from the start)
     Verb verb;
     int x = 0, y = 0; // Move: canvas pixel
     int key = 0;      // Key: key code
+    InputEvent input() const { return {verb, x, y, key}; }
 };
 
 // Reads a whole script. On a fault returns false with `error` naming the line and what is
 // wrong with it ("line 3: unknown verb 'jump'") and no events.
 bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error);
+
+// The line that says `e`, without its newline, as parsescript reads it back: "12 move 30 40",
+// "600 key space".
+std::string scriptline(const ScriptEvent& e);
 
 // ---- Checksums ----
 

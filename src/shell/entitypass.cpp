@@ -2,12 +2,12 @@
 // is drawn over what, which entities see which others, and when new entities first move.
 #include "shell/entitypass.h"
 
-#include "effects/bomb.h"
-#include "effects/boom.h"
-#include "effects/bullet.h"
-#include "enemies/enemies.h"
-#include "shell/state.h"
-#include "towers/towers.h"
+#include "state/bomb.h"
+#include "state/boom.h"
+#include "state/bullet.h"
+#include "state/enemies.h"
+#include "state/state.h"
+#include "state/towers.h"
 
 namespace {
 

@@ -3,13 +3,14 @@
 // the level script and the end-of-game checks run).
 #include "shell/game.h"
 
+#include "assets/catalogue.h"
 #include "enemies/levels.h"
 #include "platform/platform.h"
-#include "shell/catalogue.h"
 #include "shell/entitypass.h"
 #include "shell/screens.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "towers/sidepanel.h"
+#include "state/random.h"
 
 #include <string>
 
@@ -35,8 +36,6 @@ void resetprogram() {
     PlatformReset();
     firststart = true;
 }
-
-int gamelevel() { return phase == Phase::title ? 0 : level; }
 
 void gamemain() {
     // Every file is loaded before the window opens, so that a missing one stops the game

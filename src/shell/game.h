@@ -7,7 +7,3 @@
 // Puts the program back to its first start, keeping the loaded pictures and sounds, so that a
 // test or a runner can play it again in the same process.
 void resetprogram();
-
-// The level being played, 0 while the title screen shows: what a recording notes of a game's
-// progress, so that a game left unfinished is found and named by its level.
-int gamelevel();

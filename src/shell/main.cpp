@@ -1,9 +1,12 @@
 // Korbeth's Tower Defense: the game in its window. Start-up reads the few options (where the
 // game is recorded, watching a recorded one or continuing it, the speed and the scaling to
 // start with), then the game runs as ever.
+#include "platform/driver.h"
 #include "platform/platform.h"
-#include "shell/checksum.h"
+#include "replay/games.h"
+#include "replay/session.h"
 #include "shell/game.h"
+#include "state/checksum.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,14 +114,14 @@ Options options(int argc, char** argv) {
 
 // Sets the game to go on from its recording, if there is one to continue; false when there is
 // none, said in one line, and a new game starts.
-bool resume(const Options& o, const GameProbes& probes) {
+bool resume(const Options& o) {
     std::string why, file = o.resume;
     if (file.empty() && (file = LastUnfinishedGame(why)).empty()) {
         std::fprintf(stderr, "korbeth-td: %s: a new game starts\n", why.c_str());
         return false;
     }
     std::string to = o.norecord ? "" : o.record.empty() ? file : o.record;
-    if (int status = ContinueGame(file, to, probes, why)) {
+    if (int status = ContinueGame(file, to, why)) {
         std::fprintf(stderr, "korbeth-td: %s\n", why.c_str());
         std::exit(status);
     }
@@ -127,11 +130,11 @@ bool resume(const Options& o, const GameProbes& probes) {
 
 // A new game is recorded where it was asked, or kept in the games folder; a folder that
 // cannot take it costs the recording, never the game.
-void recordnew(const Options& o, const GameProbes& probes) {
+void recordnew(const Options& o) {
     std::string why;
     if (!o.record.empty()) {
-        if (!RecordGame(o.record, probes, why)) Fatal(why.c_str());
-    } else if (!o.norecord && !KeepNewGame(probes, why)) {
+        if (!RecordGame(o.record, why)) Fatal(why.c_str());
+    } else if (!o.norecord && !KeepNewGame(why)) {
         std::fprintf(stderr, "korbeth-td: %s: the game goes on unrecorded\n", why.c_str());
     }
 }
@@ -143,15 +146,15 @@ int main(int argc, char** argv) {
     // where --help prints.
     PlatformInit(Backend::Window);
     Options o = options(argc, argv);
-    const GameProbes probes{statechecksum, gamelevel};
+    SetStateProbe(statechecksum);
     std::string why;
     // A bad replay is told before anything opens, so that it can be checked without a screen.
-    if (!o.play.empty() && !WatchGame(o.play, probes, o.pauseat, why)) {
+    if (!o.play.empty() && !WatchGame(o.play, o.pauseat, why)) {
         std::fprintf(stderr, "korbeth-td: %s\n", why.c_str());
         return 2;
     }
     RequireDisplay();
-    if (o.play.empty() && !(o.continuing && resume(o, probes))) recordnew(o, probes);
+    if (o.play.empty() && !(o.continuing && resume(o))) recordnew(o);
     SetWindowOptions(o.speed, o.integerscale);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
     if (AtTerminal()) std::fputs(kKeysLine, stderr);

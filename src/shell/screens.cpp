@@ -2,9 +2,9 @@
 // them clears the screen: each draws over what the back buffer already holds.
 #include "shell/screens.h"
 
+#include "assets/catalogue.h"
 #include "platform/platform.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 #include <cstring>
 #include <string>

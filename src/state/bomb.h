@@ -1,5 +1,6 @@
-// A cannon tower's shell: flies straight, bursts on contact (one step later) or at the end of
-// its range, and the burst takes a hit point from every enemy inside its radius.
+// The record of a cannon tower's shell, which src/effects moves: it flies straight, bursts on
+// contact (one step later) or at the end of its range, and the burst takes a hit point from
+// every enemy inside its radius.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +22,3 @@ struct tbomb {
             v("blast", blast), v("upgrd", upgrd), v("typ", typ);
     }
 };
-
-void createbomb(float x, float y, int32_t range, float dx, float dy, int32_t radius, int32_t typ);

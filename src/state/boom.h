@@ -1,5 +1,5 @@
-// An explosion: ten frames of the strip, four updates each, centred on its point. It harms
-// nothing and outlives the game reset.
+// The record of an explosion, which src/effects plays: ten frames of the strip, four updates
+// each, centred on its point. It harms nothing and outlives the game reset.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +16,3 @@ struct TBoom {
         v("x", x), v("y", y), v("frame", frame), v("scale", scale), v("timer", timer);
     }
 };
-
-void createboom(float x, float y);

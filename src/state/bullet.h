@@ -1,5 +1,5 @@
-// A gun tower's bullet: flies straight, drawn turned by its heading, until its range budget
-// is spent or an enemy's death check consumes it.
+// The record of a gun tower's bullet, which src/effects moves: it flies straight, drawn turned
+// by its heading, until its range budget is spent or an enemy's death check consumes it.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +17,3 @@ struct tbullet {
         v("X", X), v("Y", Y), v("dx", dx), v("dy", dy), v("btr", btr), v("ang", ang);
     }
 };
-
-void createbullet(float x, float y, int32_t range, float dx, float dy, float ang);

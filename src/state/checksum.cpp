@@ -1,12 +1,12 @@
 // The state checksum: every member and every entity field, in a fixed order.
-#include "shell/checksum.h"
+#include "state/checksum.h"
 
-#include "effects/bomb.h"
-#include "effects/boom.h"
-#include "effects/bullet.h"
-#include "enemies/enemies.h"
-#include "shell/state.h"
-#include "towers/towers.h"
+#include "state/bomb.h"
+#include "state/boom.h"
+#include "state/bullet.h"
+#include "state/enemies.h"
+#include "state/state.h"
+#include "state/towers.h"
 
 #include <cstring>
 

@@ -1,10 +1,12 @@
-// The five enemy kinds: their records, their creation and their three per-frame operations
-// (update, death check, arrival check). Each kind keeps its own number types, because the
-// route's turn test is an exact comparison made in them.
+// The five enemy kinds' records, with their three per-frame operations (update, death check,
+// arrival check), which src/enemies defines; and the bullet hit test that the death checks
+// make, beside the records it reads. Each kind keeps its own number types, because the route's
+// turn test is an exact comparison made in them.
 #pragma once
 
-#include "effects/bullet.h"
 #include "platform/platform.h"
+#include "state/bullet.h"
+#include "state/overlap.h"
 
 #include <cstdint>
 
@@ -103,17 +105,9 @@ HitBox hitboxof(const Image* img, int x, int y);
 // The death checks' test: the same answer as ImagesOverlap of the enemy image at (x, y) and
 // the bullet image at the bullet's truncated position, both frame 0. It runs for every enemy
 // against every bullet, every frame: the game's hottest loop. Boxes that do not meet cannot
-// have pixels that meet, so only the few bullets near the enemy go to the pixel test. That
-// holds while drawing is unturned and unscaled: whatever turns or scales its own drawing puts
-// the angle and scale back before it returns, so the enemies find them so.
+// have pixels that meet, so only the few bullets near the enemy go to the pixel test.
 inline bool bullethits(const HitBox& c, const tbullet& b) {
     int bx = int(b.X), by = int(b.Y);
     return bx < c.x + c.w && c.x < bx + c.bw && by < c.y + c.h && c.y < by + c.bh &&
            ImagesOverlap(c.img, c.x, c.y, 0, c.bullet, bx, by, 0);
 }
-
-void createtenb();
-void createtenw(int32_t hp);
-void createteng();
-void createteny();
-void createtenr();

@@ -2,7 +2,7 @@
 // 106 bits), so that the one rounding to double at the end is almost always the correct one:
 // the ratio of the arguments is reduced against the nearest k/64, whose arctangent comes from
 // a table, and the small rest goes through a short series.
-#include "shell/exactmath.h"
+#include "state/exactmath.h"
 
 #include <cfloat>
 #include <cmath>

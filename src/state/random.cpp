@@ -1,7 +1,7 @@
 // The game's random generator. Runs must replay exactly, so its every step is fixed: a 31-bit
 // state, two steps of the minimal standard generator per draw, and one fixed way of turning
 // the two states into a real in [0, 1).
-#include "platform/platform.h"
+#include "state/random.h"
 
 #include <cmath>
 #include <cstdint>

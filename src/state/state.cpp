@@ -1,5 +1,7 @@
 // The state block's members with their start values, and the game reset.
-#include "shell/state.h"
+#include "state/state.h"
+
+#include "state/random.h"
 
 #define STATE_DEFINE(type, name, start) type name = start;
 STATE_MEMBERS(STATE_DEFINE)
@@ -48,4 +50,7 @@ void resetall() {
     STATE_MEMBERS(STATE_START)
 #undef STATE_START
     phase = Phase::play;
+    SeedRandom(0);
 }
+
+int gamelevel() { return phase == Phase::title ? 0 : level; }

@@ -2,7 +2,7 @@
 // and the lists that hold every entity. resetgame starts a new game.
 #pragma once
 
-#include "shell/entitylist.h"
+#include "state/entitylist.h"
 
 #include <cstdint>
 
@@ -94,7 +94,11 @@ void resetgame();
 // Frees the records removed since the last call; run where no entity's visit is under way.
 void reaplists();
 
-// Puts every member and list back to its value at program start. The game never does this
-// (its reset leaves some members alone); tests and runners that play the whole program more
-// than once in one process do.
+// Puts every member and list, and the random generator, back to its value at program start.
+// The game never does this (its reset leaves some members alone); tests and runners that play
+// the whole program more than once in one process do.
 void resetall();
+
+// The level being played, 0 while the title screen shows: what a recording notes of a game's
+// progress, so that a game left unfinished is found and named by its level.
+int gamelevel();

@@ -1,10 +1,12 @@
-// The three tower records. They share no base: towerlist holds them together and every walk
-// picks out one kind by its `kind` (the same number seltype and buildtype use).
+// The three tower records, whose operations src/towers defines. They share no base: towerlist
+// holds them together and every walk picks out one kind by its `kind` (the same number seltype
+// and buildtype use).
 #pragma once
 
-#include "towers/figures.h"
-
 #include <cstdint>
+
+// The tower kinds, by the numbers that seltype and buildtype hold (0 there means none).
+enum TowerKind : int32_t { kGun = 1, kCannon = 2, kRadar = 3 };
 
 struct tgun {
     static constexpr TowerKind kind = kGun;
@@ -72,14 +74,3 @@ struct trad {
             v("ctt", ctt), v("blast", blast);
     }
 };
-
-// Each builds a level-1 tower at a cell corner, selects it and appends it to towerlist.
-void creategun(int32_t x, int32_t y);
-void createcannon(int32_t x, int32_t y);
-void createradar(int32_t x, int32_t y);
-
-struct Image;
-// The picture of a tower of a kind at level 1 to 3.
-Image* towerimage(TowerKind kind, int level);
-// Every update ends here: the tower's stamp becomes the highest handed out, if it is higher.
-void raisetopsel(int32_t stamp);

@@ -1,13 +1,14 @@
 // The twelve random events that the tower panel's button sets off: a flash, towers set back
 // or blown up, the money lost, the level's spawning started over, or a swarm of one kind.
-#include "events/buttonevent.h"
+#include "towers/buttonevent.h"
 
-#include "effects/boom.h"
+#include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "platform/platform.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "towers/figures.h"
 #include "towers/towers.h"
+#include "state/random.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The cannon tower: drawing by level, and the shot countdown. Like the gun, a ready cannon
 // tries to fire in every frame and only a shot that left its cell restarts the countdown.
 #include "platform/platform.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "towers/figures.h"
 #include "towers/towers.h"
 #include "towers/towershoot.h"

@@ -3,10 +3,9 @@
 // firing, both panels, the button's events and the bot all read them here.
 #pragma once
 
-#include <cstdint>
+#include "state/towers.h"
 
-// The tower kinds, by the numbers that seltype and buildtype hold (0 there means none).
-enum TowerKind : int32_t { kGun = 1, kCannon = 2, kRadar = 3 };
+#include <cstdint>
 
 struct towerlevel {
     int32_t rng;        // range, pixels

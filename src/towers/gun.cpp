@@ -1,7 +1,7 @@
 // The gun tower: drawing by level, and the shot countdown. A ready gun (countdown below 0)
 // tries to fire in every frame; only a shot that left its cell restarts the countdown.
 #include "platform/platform.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "towers/figures.h"
 #include "towers/towers.h"
 #include "towers/towershoot.h"

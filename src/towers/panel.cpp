@@ -3,9 +3,9 @@
 // off a random event.
 #include "towers/panel.h"
 
-#include "events/buttonevent.h"
 #include "platform/platform.h"
-#include "shell/state.h"
+#include "state/state.h"
+#include "towers/buttonevent.h"
 #include "towers/figures.h"
 #include "towers/towers.h"
 

@@ -1,9 +1,9 @@
 // The radar tower: while an enemy is within range it pulses on its countdown, taking a hit
 // point from every enemy in range, with a green ring and the sonar sound as the pulse nears.
-#include "enemies/enemies.h"
+#include "assets/catalogue.h"
 #include "platform/platform.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
+#include "state/enemies.h"
+#include "state/state.h"
 #include "towers/figures.h"
 #include "towers/towers.h"
 

@@ -4,7 +4,7 @@
 
 #include "enemies/road.h"
 #include "platform/platform.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "towers/figures.h"
 #include "towers/panel.h"
 #include "towers/towers.h"

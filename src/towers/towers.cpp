@@ -2,9 +2,9 @@
 // clicking a tower hands out the next stamp, and the tower holding the highest one is selected.
 #include "towers/towers.h"
 
+#include "assets/catalogue.h"
 #include "platform/platform.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "towers/figures.h"
 
 namespace {

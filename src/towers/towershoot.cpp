@@ -2,12 +2,11 @@
 // kinds, is shot at a point ahead of it along the road, looking one corner ahead.
 #include "towers/towershoot.h"
 
-#include "effects/bomb.h"
-#include "effects/bullet.h"
-#include "enemies/enemies.h"
+#include "effects/effects.h"
 #include "enemies/road.h"
-#include "shell/exactmath.h"
-#include "shell/state.h"
+#include "state/enemies.h"
+#include "state/exactmath.h"
+#include "state/state.h"
 #include "towers/towers.h"
 
 #include <cmath>

@@ -44,7 +44,7 @@ top=korbeth-td-$version
 # --- The zip: the two programs, every picture and sound the game's list names, the two texts.
 {
     printf '%s\n' korbeth-td.exe tdsim.exe LICENSE.txt README.txt
-    grep -o 'X(k[A-Za-z0-9]*, "[^"]*")' "$root/src/shell/assetfiles.h" | sed 's/^[^"]*"//; s/")$//'
+    grep -o 'X(k[A-Za-z0-9]*, "[^"]*")' "$root/src/assets/assetfiles.h" | sed 's/^[^"]*"//; s/")$//'
 } | sed "s|^|$top/|" | sort >"$work/want"
 cmake -E tar tf "$zip" | grep -v '/$' | sort >"$work/have"
 diff "$work/want" "$work/have" >"$work/diff" || { cat "$work/diff"; fail "the zip's files differ"; }

@@ -1,0 +1,21 @@
+// The folder of kept games: every game played in the window is kept there, one file a run, the
+// newest kKeptGames of them; and the search for the last one left unfinished, which
+// `--continue` picks up.
+#pragma once
+
+#include <string>
+
+inline constexpr int kKeptGames = 20;
+
+// The folder, "games/" of the user's state folder, ending in '/'; "" where there is none (a
+// web page keeps its game itself).
+std::string GamesFolder();
+
+// Makes a new, empty file there for this run, named by the time it starts so that the names
+// sort by time, after removing all but the newest kKeptGames (never one still being played);
+// "" with `why` when the folder cannot take it.
+std::string NewGameFile(std::string& why);
+
+// The newest kept game of this version that was not over: the program ended before the title
+// screen came back after it. "" with `why` when there is none.
+std::string LastUnfinishedGame(std::string& why);
