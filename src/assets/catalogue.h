@@ -1,4 +1,5 @@
-// The game's pictures and sounds, loaded once at the first start and never changed.
+// The game's pictures and sounds, loaded once at the first start and never changed. Its folder,
+// src/assets, holds them and their file names, for every part of the game that draws or plays.
 #pragma once
 
 #include "platform/platform.h"

@@ -1,5 +1,6 @@
 // Making the shots and explosions: a gun tower's shot makes a bullet, a cannon's a bomb, and a
-// bomb's burst or a tower blown up by the button an explosion.
+// bomb's burst or a tower blown up by the button an explosion. Their folder, src/effects, holds
+// what bullets, bombs and explosions do; their records are the state's.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
-// The enemies' creation: the level script spawns them, and so do the button's swarms.
+// The enemies' creation: the level script spawns them, and so do the button's swarms. Their
+// folder, src/enemies, holds what enemies do (the road, the five kinds, the level script);
+// their records are the state's.
 #pragma once
 
 #include <cstdint>

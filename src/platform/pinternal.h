@@ -3,10 +3,11 @@
 // includes this header; only src/platform, tools/ and tests do.
 #pragma once
 
+#include "platform/driver.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/target.h"
-#include "replay/replay.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -2,7 +2,8 @@
 // list of events in the order they are delivered, and written back line by line; and the state
 // checksums that a recorded game or a demo's golden file carries, with the check of a run
 // against them. Plain text, no window: the game, the replay runner and the tests all read and
-// write replays through here.
+// write replays through here. Its folder, src/replay, holds recordings: reading, writing,
+// playing and keeping them, above the platform and below the shell, with no SDL.
 #pragma once
 
 #include "platform/driver.h"

@@ -1,4 +1,5 @@
-// The program: start-up, the restart point and the frame loop.
+// The program: start-up, the restart point and the frame loop. Its folder, src/shell, is the top
+// of the game: the loop, the options, the screens and the entity pass, on every folder below.
 #pragma once
 
 // Runs the whole program until Escape ends it (through ExitProgram, which does not return).

@@ -1,5 +1,8 @@
 // The game state block: every member global, read and written directly by the subsystems,
 // and the lists that hold every entity. resetgame starts a new game.
+// Its folder, src/state, is the ground every other game folder stands on: the state, the
+// records it holds, their checksum and the rules' exact arithmetic, with nothing of the game
+// below them.
 #pragma once
 
 #include "state/entitylist.h"

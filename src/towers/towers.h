@@ -1,5 +1,6 @@
 // Building a tower, and what every tower kind shares: its picture by level and the selection
-// stamp that each update raises.
+// stamp that each update raises. Their folder, src/towers, holds what towers do: the figures,
+// placement and the side panel, targeting and firing, and the tower panel with its button.
 #pragma once
 
 #include "state/towers.h"
