@@ -145,4 +145,14 @@ TEST(GoldenFiles, TheRunnerChecksADemoAgainstItsGoldenFile) {
     fs::remove_all(d);
 }
 
+// Kept games outlive versions of the code: a recording the window game wrote in version 1.1.0
+// (a demo's start continued, then played on live for a few seconds and killed) still plays with
+// every checksum matching, to the flip its header names.
+TEST(KeptRecordings, OneWrittenByAnEarlierBuildStillPlays) {
+    std::string file = std::string(KORBETH_SOURCE_DIR) + "/tests/recordings/window-1.1.0.txt";
+    Outcome r = runcommand("'" + bin + "/tdsim' '" + file + "' 2>&1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\"tick\":17767,"), std::string::npos) << r.out;
+}
+
 } // namespace
