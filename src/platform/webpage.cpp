@@ -2,17 +2,9 @@
 // it is told when the window's controls change, so that a phone, which has no keyboard, can do
 // everything the keys do. Built into the web version only, beside web.cpp (see target.h).
 #include "platform/pinternal.h"
+#include "platform/webjs.h"
 
 #include <emscripten.h>
-
-namespace {
-
-EM_JS(void, webcontrols, (int paused, int speed, int muted), {
-    if (typeof Module.onControls == "function")
-        Module.onControls({paused : !!paused, speed : speed, muted : !!muted});
-});
-
-} // namespace
 
 // A key pressed and let go, as the keyboard would send it: the window takes its own keys and
 // hands the game's to the game (and to a recording) by the same road as a real key. Called by
