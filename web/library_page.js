@@ -1,7 +1,6 @@
-// What the program reads from the page and leaves there: where its data sit, the renderer the
-// page's address asks for, an opaque canvas, the renderer and game state it settled on
-// (Module.renderer, Module.desynchronized, Module.state, Module.firstState), the reader of its
-// files, and what the page's parts are told (Module.onControls, Module.onGameEnded).
+// What the program reads from the page and leaves there for the tests: where its data sit, the
+// renderer the page's address asks for, an opaque canvas, and the renderer and game state it
+// settled on (Module.renderer, Module.desynchronized, Module.state, Module.firstState).
 // An Emscripten JavaScript library, linked into the program with --js-library (web/web.cmake);
 // src/platform/webjs.h declares each function for web.cpp.
 
@@ -68,30 +67,5 @@ mergeInto(LibraryManager.library, {
         };
         Module.state = {tick: tick, checksum: hex(hi) + hex(lo)};
         if (!Module.firstState) Module.firstState = Module.state;
-    },
-
-    // The page keeps the game's recording, which the program writes into its own file system:
-    // Module.readGameFile(path) hands the page a file's text (null when there is none).
-    webreader: function() {
-        Module.readGameFile = function(path) {
-            try {
-                return FS.readFile(path, {encoding: "utf8"});
-            } catch (e) {
-                return null;
-            }
-        };
-    },
-
-    // Tells the page's buttons the window's controls as the game now shows them.
-    webcontrols: function(paused, speed, muted) {
-        if (typeof Module.onControls == "function")
-            Module.onControls({paused: !!paused, speed: speed, muted: !!muted});
-    },
-
-    // Tells the page, which says so under the canvas: the exit status the game would have had,
-    // and for a watched replay what watching came to.
-    webended: function(status, outcome) {
-        if (typeof Module.onGameEnded == "function")
-            Module.onGameEnded(status, UTF8ToString(outcome));
     },
 });

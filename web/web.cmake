@@ -78,6 +78,7 @@ add_custom_target(web-data DEPENDS ${KORBETH_DATA_STAMP})
 # that every link takes: the runner's too, whose platform is the same. Changing one relinks.
 set(KORBETH_JS_LIBRARIES
   ${CMAKE_SOURCE_DIR}/web/library_page.js
+  ${CMAKE_SOURCE_DIR}/web/library_events.js
   ${CMAKE_SOURCE_DIR}/web/library_frames.js)
 set(KORBETH_JS_LINK "")
 foreach(lib IN LISTS KORBETH_JS_LIBRARIES)

@@ -33,7 +33,7 @@ void TargetInit(bool) {
     webrenderer(name, sizeof name);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, name[0] ? name : "software");
     if (!name[0] || std::strcmp(name, "software") == 0) webopaquecanvas();
-    webreader();
+    webstarted();
     webflipsinit();
     webshowinit();
 }

@@ -6,7 +6,7 @@
 
 extern "C" {
 
-// ---- Where the program is, and what it tells the page (web/library_page.js) ----
+// ---- Where the program is (web/library_page.js) ----
 
 // Writes the data's folder, with a trailing '/': the root on a page, the script's under Node.
 void webbasepath(char* out, int size);
@@ -19,11 +19,13 @@ void webrendererused(const char* name);
 // Leaves the state after a flip for the tests: Module.state, and the first as Module.firstState.
 void webstate(double tick, int hi, int lo);
 
-// Leaves the reader of the program's files for the page's keeping of its game (readGameFile).
-void webreader();
-// Tells the page's buttons the window's controls as the game now shows them (onControls).
+// ---- The page's events (web/library_events.js, which lists them all) ----
+
+// Sends "gamestarted" and from then on hears "press", which goes to webpress (webpage.cpp).
+void webstarted();
+// Sends "controls": the window's controls as the game now shows them.
 void webcontrols(int paused, int speed, int muted);
-// Tells the page the exit status and what watching a recording came to (onGameEnded).
+// Sends "gameended": the exit status and, for a watched recording, what watching came to.
 void webended(int status, const char* outcome);
 
 // ---- Showing frames and counting them (web/library_frames.js) ----

@@ -7,8 +7,9 @@
 #include <emscripten.h>
 
 // A key pressed and let go, as the keyboard would send it: the window takes its own keys and
-// hands the game's to the game (and to a recording) by the same road as a real key. Called by
-// the page's buttons as Module._webpress(code) with an SDL key code (32 Space, 27 Escape, 'p').
+// hands the game's to the game (and to a recording) by the same road as a real key. Called for
+// the page's "press" events (web/library_events.js) with an SDL key code (32 Space, 27 Escape,
+// 'p').
 extern "C" EMSCRIPTEN_KEEPALIVE void webpress(int key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
