@@ -29,7 +29,7 @@
     function kept() {
         try {
             return localStorage.getItem(kKey);
-        } catch (e) {
+        } catch {
             return null; // storage turned off: nothing is kept
         }
     }
@@ -41,7 +41,7 @@
         try {
             localStorage.setItem(kKey, text);
             copied = text;
-        } catch (e) {
+        } catch {
             // Full or turned off: the game goes on, unkept.
         }
     }

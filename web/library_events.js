@@ -41,7 +41,7 @@ mergeInto(LibraryManager.library, {
         var readGameFile = function(path) {
             try {
                 return FS.readFile(path, {encoding: "utf8"});
-            } catch (e) {
+            } catch {
                 return null;
             }
         };

@@ -47,7 +47,7 @@ mergeInto(LibraryManager.library, {
                 var lose = gl.getExtension("WEBGL_lose_context");
                 if (lose) lose.loseContext();
             }
-        } catch (e) {
+        } catch {
             // A browser that will not say what draws its WebGL is taken to have a GPU.
         }
         Module.desynchronized = software;

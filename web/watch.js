@@ -66,7 +66,9 @@
         Module.preRun.push(() => {
             Module.addRunDependency("recording");
             source.then(({name, text}) => {
-                const file = name.replace(/[\/\\\x00-\x1f]/g, "_").replace(/^-/, "_");
+                // Control characters are what this takes out of a name.
+                // eslint-disable-next-line no-control-regex
+                const file = name.replace(/[/\\\x00-\x1f]/g, "_").replace(/^-/, "_");
                 Module.FS.mkdir("/watch");
                 Module.FS.writeFile("/watch/" + file, text);
                 Module.FS.chdir("/watch");
