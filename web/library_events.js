@@ -26,8 +26,9 @@
 //     {status, outcome}: the program has ended, its last frame on the canvas: the exit status
 //     the game would have had and, for a watched recording, what watching came to ("" else).
 //
-// The tests read the page as they always have, through Module.flips, Module.state and the like
-// (library_frames.js, library_page.js), which no part of the page reads.
+// tests/web/interface.test.js holds every file to this list. The tests read the page as they
+// always have, through Module.flips, Module.state and the like (library_frames.js,
+// library_page.js), which no part of the page reads.
 // An Emscripten JavaScript library, linked into the program with --js-library (web/web.cmake);
 // src/platform/webjs.h declares each function for web.cpp and webpage.cpp.
 
