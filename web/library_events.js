@@ -3,8 +3,10 @@
 // The parts of the page (index.html, continue.js, watch.js, touch.js) and the program (the
 // functions of this library) talk to one another through the events below, and through nothing
 // else: no part calls a function another part has left on Module or on window, and none sets a
-// hook for another to call. Each is a CustomEvent on `window`, sent with dispatchEvent and heard
-// with addEventListener, so a part that hears nothing simply adds no listener. Every event, who
+// hook for another to call. (What Emscripten and SDL put on Module is theirs: the scripts start
+// the program with its arguments, preRun, FS and run dependencies, and touch.js wakes SDL's
+// sound.) Each event is a CustomEvent on `window`, sent with dispatchEvent and heard with
+// addEventListener, so a part that hears nothing simply adds no listener. Every event, who
 // sends it -> who hears it, and its detail:
 //
 // "gamestarted"  the program -> continue.js
