@@ -4,7 +4,8 @@
 // Opened with an unfinished game kept, the page offers to continue it (the program replays it
 // and plays on, as korbeth-td --continue does) or to start a new game; and "Save recording"
 // saves the game so far as a file that tdsim and korbeth-td --play play.
-// Loaded after the page's Module and before korbeth-td.js, which reads what is set here.
+// Loaded after the page's Module and before korbeth-td.js, which reads what is set here. It
+// hears the program's "gamestarted" and "gameended" (the page's events: library_events.js).
 "use strict";
 (function () {
     // A page that watches a recording plays someone's game, not the player's: it neither keeps
@@ -19,6 +20,7 @@
     let playing = false;
     let timer = 0;     // the copying every second, while the game runs
     let copied = null; // the text last copied: an unchanged game is not written again
+    let read = null;   // the program's reader of its own files, once it has started
 
     // The program reads its arguments when main starts: they are added to this array then.
     Module.arguments = Module.arguments || [];
@@ -27,19 +29,19 @@
     function kept() {
         try {
             return localStorage.getItem(kKey);
-        } catch (e) {
+        } catch {
             return null; // storage turned off: nothing is kept
         }
     }
 
     function keep() {
-        if (!playing || typeof Module.readGameFile !== "function") return;
-        const text = Module.readGameFile(kFile);
+        if (!playing || !read) return;
+        const text = read(kFile);
         if (!text || text === copied) return;
         try {
             localStorage.setItem(kKey, text);
             copied = text;
-        } catch (e) {
+        } catch {
             // Full or turned off: the game goes on, unkept.
         }
     }
@@ -119,8 +121,7 @@
     }
 
     function save() {
-        const text = (typeof Module.readGameFile === "function" && Module.readGameFile(kFile)) ||
-                     kept();
+        const text = (read && read(kFile)) || kept();
         saver.blur(); // Space and the other keys are the game's again
         if (!text) return;
         const link = document.createElement("a");
@@ -142,6 +143,7 @@
         if (document.visibilityState === "hidden") keep();
     });
     window.addEventListener("pagehide", keep);
+    addEventListener("gamestarted", (e) => (read = e.detail.readGameFile));
     // The program's end has written the recording's last lines; nothing changes after them.
     addEventListener("gameended", () => {
         keep();

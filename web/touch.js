@@ -3,7 +3,8 @@
 // key presses; P, F and M stay the window's), full screen is the browser's own, and the end
 // of a game asks first. Also what a phone needs around the canvas: no browser gesture over the
 // game, and the sound started by the first touch. Only page elements: nothing here runs per
-// frame. Loaded before korbeth-td.js.
+// frame. Loaded before korbeth-td.js. It hears the program's "controls" and "gameended" and
+// watch.js's "watching", and sends "press" (the page's events: library_events.js).
 "use strict";
 (() => {
     const bar = document.getElementById("bar");
@@ -15,21 +16,23 @@
     // The window's controls as the game last showed them (webpage.cpp tells of each change).
     const controls = {paused: false, speed: 1, muted: false};
     let ended = false;
+    let watching = false; // the program plays a recording, not the player's game
 
     function press(key) {
-        if (!ended && Module._webpress) Module._webpress(key);
+        if (!ended) dispatchEvent(new CustomEvent("press", {detail: {key}}));
     }
 
-    Module.onControls = (now) => {
+    addEventListener("watching", () => (watching = true));
+    addEventListener("controls", (e) => {
+        const now = e.detail;
         Object.assign(controls, now);
         // Watching, the game takes no key of the player's: only the window's buttons work.
-        const watching = document.body.classList.contains("watching");
         if (!ended) for (const b of buttons) b.disabled = watching && b.id === "wave";
         button("pause").setAttribute("aria-pressed", String(now.paused));
         button("speed").setAttribute("aria-pressed", String(now.speed > 1));
         document.getElementById("speedshown").textContent = now.speed + "x";
         button("sound").setAttribute("aria-pressed", String(now.muted));
-    };
+    });
     addEventListener("gameended", () => {
         ended = true;
         if (ask.open) ask.close();
@@ -50,7 +53,7 @@
         const pausedbefore = controls.paused;
         if (!pausedbefore) press(112);
         document.getElementById("endquestion").textContent =
-            document.body.classList.contains("watching") ? "Stop watching?" : "End this game?";
+            watching ? "Stop watching?" : "End this game?";
         ask.returnValue = "";
         ask.showModal();
         ask.addEventListener("close", () => {

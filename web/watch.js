@@ -3,7 +3,8 @@
 // at the end what came of it. A file comes from the chooser under the canvas, from a drop on
 // the page, or from ?play=URL on this same site. A chosen or dropped file is kept in this
 // browser and the page starts again with ?watch=NAME, since a running game cannot be swapped
-// for another; the game then starts with --play. Loaded before korbeth-td.js.
+// for another; the game then starts with --play. Loaded before korbeth-td.js. It sends
+// "watching" and "say" and hears "gameended" (the page's events: library_events.js).
 "use strict";
 (() => {
     const params = new URLSearchParams(location.search);
@@ -65,13 +66,15 @@
         Module.preRun.push(() => {
             Module.addRunDependency("recording");
             source.then(({name, text}) => {
-                const file = name.replace(/[\/\\\x00-\x1f]/g, "_").replace(/^-/, "_");
+                // Control characters are what this takes out of a name.
+                // eslint-disable-next-line no-control-regex
+                const file = name.replace(/[/\\\x00-\x1f]/g, "_").replace(/^-/, "_");
                 Module.FS.mkdir("/watch");
                 Module.FS.writeFile("/watch/" + file, text);
                 Module.FS.chdir("/watch");
                 Module.arguments.push("--play", file);
                 watching.textContent = "Watching " + name;
-                document.body.classList.add("watching");
+                dispatchEvent(new CustomEvent("watching", {detail: {name}}));
                 addEventListener("gameended", () => (watching.textContent = "Watched " + name));
             }, (e) => {
                 watching.textContent = "No recording to watch: " + e.message + ".";
@@ -87,7 +90,8 @@
         try {
             await keep(file.name, await file.text());
         } catch (e) {
-            say(`Cannot keep ${file.name} to watch it: ${e.message}.`);
+            const text = `Cannot keep ${file.name} to watch it: ${e.message}.`;
+            dispatchEvent(new CustomEvent("say", {detail: {text}}));
             return;
         }
         location.assign(location.pathname + "?watch=" + encodeURIComponent(file.name));

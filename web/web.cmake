@@ -74,6 +74,17 @@ add_custom_command(
   VERBATIM)
 add_custom_target(web-data DEPENDS ${KORBETH_DATA_STAMP})
 
+# The page's JavaScript that the platform calls (src/platform/webjs.h), in Emscripten libraries
+# that every link takes: the runner's too, whose platform is the same. Changing one relinks.
+set(KORBETH_JS_LIBRARIES
+  ${CMAKE_SOURCE_DIR}/web/library_page.js
+  ${CMAKE_SOURCE_DIR}/web/library_events.js
+  ${CMAKE_SOURCE_DIR}/web/library_frames.js)
+set(KORBETH_JS_LINK "")
+foreach(lib IN LISTS KORBETH_JS_LIBRARIES)
+  list(APPEND KORBETH_JS_LINK "SHELL:--js-library ${lib}")
+endforeach()
+
 # SDL's audio needs two of Emscripten's JavaScript helpers that it does not ask for itself. A
 # response file carries their names: the leading $ does not survive CMake and the shell inline.
 set(KORBETH_SDL_GLUE ${CMAKE_BINARY_DIR}/sdl-glue.rsp)
@@ -82,19 +93,24 @@ file(CONFIGURE OUTPUT ${KORBETH_SDL_GLUE}
 
 # The page. Asyncify lets the frame loop and its nested loops (title, game-over fade, victory,
 # the flash's pause) wait in the browser without being turned inside out. Every function may
-# sleep, even those called through a table (the events), so none is left out.
+# sleep, even those called through a table (the events), so none is left out. The library
+# functions the program waits in are named to it (ASYNCIFY_IMPORTS): Debian's Emscripten (3.1.6)
+# has no attribute a library could say so with, and a wait in one not named here would wreck
+# the program, whose callers Asyncify has not prepared for it.
 add_executable(korbeth-td ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(korbeth-td PRIVATE korbeth)
 set_target_properties(korbeth-td PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SITE} SUFFIX ".js"
-  LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE}")
+  LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE};${KORBETH_JS_LIBRARIES}")
 # The page reaches the file system (a recording to watch) and holds the start until it is there.
 set(KORBETH_PAGE_LINK
   -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_IMPORTS=webnextframe,webwaitshown,webhop
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   "@${KORBETH_SDL_GLUE}"
-  "SHELL:--preload-file ${KORBETH_DATA}@/data")
+  "SHELL:--preload-file ${KORBETH_DATA}@/data"
+  ${KORBETH_JS_LINK})
 target_link_options(korbeth-td PRIVATE ${KORBETH_PAGE_LINK})
 add_dependencies(korbeth-td web-data)
 
@@ -107,7 +123,7 @@ add_executable(korbeth-td-simd ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(korbeth-td-simd PRIVATE korbeth-simd)
 set_target_properties(korbeth-td-simd PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SIMD_DIR} OUTPUT_NAME korbeth-td SUFFIX ".js"
-  LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE}")
+  LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE};${KORBETH_JS_LIBRARIES}")
 target_link_options(korbeth-td-simd PRIVATE ${KORBETH_PAGE_LINK} ${KORBETH_SIMD})
 add_dependencies(korbeth-td-simd web-data)
 add_custom_command(
@@ -142,8 +158,9 @@ target_include_directories(korbeth-sim PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(korbeth-sim PUBLIC korbeth-node)
 add_executable(tdsim ${CMAKE_SOURCE_DIR}/tools/tdsim.cpp)
 target_link_libraries(tdsim PRIVATE korbeth-sim)
-set_target_properties(tdsim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORBETH_BIN} SUFFIX ".js")
+set_target_properties(tdsim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORBETH_BIN} SUFFIX ".js"
+  LINK_DEPENDS "${KORBETH_JS_LIBRARIES}")
 target_link_options(tdsim PRIVATE
   -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
-  -sALLOW_MEMORY_GROWTH=1)
+  -sALLOW_MEMORY_GROWTH=1 ${KORBETH_JS_LINK})
 add_dependencies(tdsim web-data)

@@ -2,21 +2,14 @@
 // it is told when the window's controls change, so that a phone, which has no keyboard, can do
 // everything the keys do. Built into the web version only, beside web.cpp (see target.h).
 #include "platform/pinternal.h"
+#include "platform/webjs.h"
 
 #include <emscripten.h>
 
-namespace {
-
-EM_JS(void, webcontrols, (int paused, int speed, int muted), {
-    if (typeof Module.onControls == "function")
-        Module.onControls({paused : !!paused, speed : speed, muted : !!muted});
-});
-
-} // namespace
-
 // A key pressed and let go, as the keyboard would send it: the window takes its own keys and
-// hands the game's to the game (and to a recording) by the same road as a real key. Called by
-// the page's buttons as Module._webpress(code) with an SDL key code (32 Space, 27 Escape, 'p').
+// hands the game's to the game (and to a recording) by the same road as a real key. Called for
+// the page's "press" events (web/library_events.js) with an SDL key code (32 Space, 27 Escape,
+// 'p').
 extern "C" EMSCRIPTEN_KEEPALIVE void webpress(int key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

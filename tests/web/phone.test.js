@@ -253,12 +253,12 @@ test("no browser gesture over the game; the help line's text stays selectable", 
     // Where CSS is not enough, a finger's slide over the game is cancelled.
     await page.evaluate(() => {
         window.slides = [];
-        addEventListener("touchmove", (e) => slides.push(e.defaultPrevented));
+        addEventListener("touchmove", (e) => window.slides.push(e.defaultPrevented));
     });
     const c = (await boxes(page)).canvas;
     await page.touchscreen.touchStart(c.left + 100, c.top + 100);
     await page.touchscreen.touchMove(c.left + 100, c.top + 160);
     await page.touchscreen.touchEnd();
-    assert.deepEqual(await page.evaluate(() => slides), [true]);
+    assert.deepEqual(await page.evaluate(() => window.slides), [true]);
     await page.close();
 });

@@ -1,0 +1,55 @@
+// The page's JavaScript that the web build's platform files (web.cpp, webpage.cpp) call: each
+// function is written in one of the Emscripten libraries web/library_*.js, which the web build
+// links with --js-library (web/web.cmake). Times are performance.now()'s, in milliseconds; a
+// function that "suspends" lets the browser run while the program waits in it (Asyncify).
+#pragma once
+
+extern "C" {
+
+// ---- Where the program is (web/library_page.js) ----
+
+// Writes the data's folder, with a trailing '/': the root on a page, the script's under Node.
+void webbasepath(char* out, int size);
+// Writes the renderer the page's address names (?renderer=opengles2), "" when there is none.
+void webrenderer(char* out, int size);
+// Makes the canvas opaque, and desynchronized where no GPU draws WebGL (Module.desynchronized).
+void webopaquecanvas();
+// Leaves the renderer SDL settled on where the tests read it (Module.renderer).
+void webrendererused(const char* name);
+// Leaves the state after a flip for the tests: Module.state, and the first as Module.firstState.
+void webstate(double tick, int hi, int lo);
+
+// ---- The page's events (web/library_events.js, which lists them all) ----
+
+// Sends "gamestarted" and from then on hears "press", which goes to webpress (webpage.cpp).
+void webstarted();
+// Sends "controls": the window's controls as the game now shows them.
+void webcontrols(int paused, int speed, int muted);
+// Sends "gameended": the exit status and, for a watched recording, what watching came to.
+void webended(int status, const char* outcome);
+
+// ---- Showing frames and counting them (web/library_frames.js) ----
+
+// Starts the page's count of its frames, Module.flips, at none.
+void webflipsinit();
+// Counts a frame presented, whose own work took `work`.
+void webpresented(double work);
+// Counts a frame shown at `at`.
+void webshown(double at);
+// Starts the page's showing of the frames handed over, Module.webshow, with none handed over.
+void webshowinit();
+// Suspends until the browser's frame that shows a present at `due` or after; returns its time.
+double webnextframe(double due);
+// Hands over w by h RGBA at `pixels`, shown from `due` on; 0 where the canvas cannot take it.
+int webstage(const void* pixels, int w, int h, double due);
+// Suspends until the frame handed over is shown, or drops it at `deadline`; 1 when it waited.
+int webwaitshown(double deadline);
+// Forgets the frame handed over, unseen.
+void webdrop();
+// Returns how far the frames' moments have moved to follow the display since the last call.
+double webtakeshift();
+// Puts the frame handed over on the canvas at once.
+void webflush();
+// Suspends until the browser has had its turn (input, its frame), and no longer.
+void webhop();
+}

@@ -1,0 +1,67 @@
+// The page's events, and the program's side of them.
+//
+// The parts of the page (index.html, continue.js, watch.js, touch.js) and the program (the
+// functions of this library) talk to one another through the events below, and through nothing
+// else: no part calls a function another part has left on Module or on window, and none sets a
+// hook for another to call. (What Emscripten and SDL put on Module is theirs: the scripts start
+// the program with its arguments, preRun, FS and run dependencies, and touch.js wakes SDL's
+// sound.) Each event is a CustomEvent on `window`, sent with dispatchEvent and heard with
+// addEventListener, so a part that hears nothing simply adds no listener. Every event, who
+// sends it -> who hears it, and its detail:
+//
+// "gamestarted"  the program -> continue.js
+//     {readGameFile(path)}: once, as the program starts, before its first frame. readGameFile
+//     hands back the text of a file of the program's own file system (null when there is none),
+//     so that the page can keep the recording the program writes there.
+// "controls"  the program -> touch.js
+//     {paused, speed, muted}: the window's controls (speed 1, 2 or 4) as the game shows them,
+//     with its first frame and whenever they change.
+// "press"  touch.js -> the program
+//     {key}: a key pressed and let go, as the keyboard would send it (an SDL key code: 32 Space,
+//     27 Escape, 112 P); heard from "gamestarted" on.
+// "watching"  watch.js -> touch.js
+//     {name}: the program will play the recording `name`, not the player's game; sent before
+//     the program starts.
+// "say"  watch.js -> index.html
+//     {text}: news for the line under the canvas.
+// "gameended"  the program -> index.html, touch.js, continue.js, watch.js
+//     {status, outcome}: the program has ended, its last frame on the canvas: the exit status
+//     the game would have had and, for a watched recording, what watching came to ("" else).
+//
+// tests/web/interface.test.js holds every file to this list. The tests read the page as they
+// always have, through Module.flips, Module.state and the like (library_frames.js,
+// library_page.js), which no part of the page reads.
+// An Emscripten JavaScript library, linked into the program with --js-library (web/web.cmake);
+// src/platform/webjs.h declares each function for web.cpp and webpage.cpp.
+
+mergeInto(LibraryManager.library, {
+    // Sends "gamestarted", and from then on hears "press". Under Node there is no page.
+    webstarted: function() {
+        if (typeof dispatchEvent != "function") return;
+        addEventListener("press", function(e) {
+            _webpress(e.detail.key);
+        });
+        var readGameFile = function(path) {
+            try {
+                return FS.readFile(path, {encoding: "utf8"});
+            } catch {
+                return null;
+            }
+        };
+        dispatchEvent(new CustomEvent("gamestarted", {detail: {readGameFile: readGameFile}}));
+    },
+
+    // Sends "controls".
+    webcontrols: function(paused, speed, muted) {
+        if (typeof dispatchEvent != "function") return;
+        var detail = {paused: !!paused, speed: speed, muted: !!muted};
+        dispatchEvent(new CustomEvent("controls", {detail: detail}));
+    },
+
+    // Sends "gameended", for the page to say so under the canvas.
+    webended: function(status, outcome) {
+        if (typeof dispatchEvent != "function") return;
+        var detail = {status: status, outcome: UTF8ToString(outcome)};
+        dispatchEvent(new CustomEvent("gameended", {detail: detail}));
+    },
+});

@@ -1,0 +1,71 @@
+// What the program reads from the page and leaves there for the tests: where its data sit, the
+// renderer the page's address asks for, an opaque canvas, and the renderer and game state it
+// settled on (Module.renderer, Module.desynchronized, Module.state, Module.firstState).
+// An Emscripten JavaScript library, linked into the program with --js-library (web/web.cmake);
+// src/platform/webjs.h declares each function for web.cpp.
+
+mergeInto(LibraryManager.library, {
+    // Under Node the runner's data sit beside its script; a page has its files packed at the
+    // root.
+    webbasepath: function(out, size) {
+        var dir = "/";
+        if (typeof process == "object" && process.versions && process.versions.node)
+            dir = __dirname + "/";
+        stringToUTF8(dir, out, size);
+    },
+
+    // The renderer named by the page's address, as in index.html?renderer=opengles2; empty when
+    // there is none or there is no page.
+    webrenderer: function(out, size) {
+        var name = "";
+        if (typeof location == "object" && typeof URLSearchParams == "function")
+            name = new URLSearchParams(location.search).get("renderer") || "";
+        stringToUTF8(name, out, size);
+    },
+
+    // The software renderer's canvas is opaque, and said to be before SDL asks for it: an
+    // opaque canvas is put on screen without blending it over the page.
+    // A browser that draws without a GPU (its WebGL is a software rasteriser) copies a canvas
+    // for its compositor on the page's own thread in every frame, with the page's layout and
+    // paint around it: nearly 2 ms of each frame with the CPU slowed four times. A
+    // desynchronized canvas hands its frames to the compositor itself. With a GPU that copy
+    // costs little, and a desynchronized canvas may be drawn straight into the buffer being
+    // scanned out, which tears a picture that changes all over: there it stays synchronized.
+    // Module.desynchronized says which.
+    webopaquecanvas: function() {
+        if (!Module.canvas) return;
+        var software = false;
+        try {
+            var gl = document.createElement("canvas").getContext("webgl");
+            if (gl) {
+                var info = gl.getExtension("WEBGL_debug_renderer_info");
+                var name =
+                    String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+                software = ["SwiftShader", "llvmpipe", "softpipe"].some(function(s) {
+                    return name.indexOf(s) >= 0;
+                });
+                var lose = gl.getExtension("WEBGL_lose_context");
+                if (lose) lose.loseContext();
+            }
+        } catch {
+            // A browser that will not say what draws its WebGL is taken to have a GPU.
+        }
+        Module.desynchronized = software;
+        Module.canvas.getContext("2d", {alpha: false, desynchronized: software});
+    },
+
+    // Which renderer SDL settled on, for the tests and the benchmark.
+    webrendererused: function(name) {
+        Module.renderer = UTF8ToString(name);
+    },
+
+    // The game's state after the last flip shown, where the tests read it as they read the
+    // flips; and the first state shown, which for a continued game is where it went on.
+    webstate: function(tick, hi, lo) {
+        var hex = function(v) {
+            return ("0000000" + (v >>> 0).toString(16)).slice(-8);
+        };
+        Module.state = {tick: tick, checksum: hex(hi) + hex(lo)};
+        if (!Module.firstState) Module.firstState = Module.state;
+    },
+});
