@@ -10,9 +10,10 @@
 // sends it -> who hears it, and its detail:
 //
 // "gamestarted"  the program -> continue.js
-//     {readGameFile(path)}: once, as the program starts, before its first frame. readGameFile
-//     hands back the text of a file of the program's own file system (null when there is none),
-//     so that the page can keep the recording the program writes there.
+//     {readGameFile(path, from, length)}: once, as the program starts, before its first frame.
+//     readGameFile hands back the text of a file of the program's own file system from byte
+//     `from` (0 when left out), `length` bytes of it or all that follows (null when there is no
+//     file), so that the page can keep the recording the program writes there by what it adds.
 // "controls"  the program -> touch.js
 //     {paused, speed, muted}: the window's controls (speed 1, 2 or 4) as the game shows them,
 //     with its first frame and whenever they change.
@@ -41,11 +42,24 @@ mergeInto(LibraryManager.library, {
         addEventListener("press", function(e) {
             _webpress(e.detail.key);
         });
-        var readGameFile = function(path) {
+        var readGameFile = function(path, from, length) {
+            from = from || 0;
+            var stream;
             try {
-                return FS.readFile(path, {encoding: "utf8"});
+                stream = FS.open(path, "r");
             } catch {
                 return null;
+            }
+            try {
+                var size = Math.max(0, FS.stat(path).size - from);
+                if (length !== undefined) size = Math.min(size, length);
+                var bytes = new Uint8Array(size);
+                var got = size ? FS.read(stream, bytes, 0, size, from) : 0;
+                return new TextDecoder().decode(bytes.subarray(0, got));
+            } catch {
+                return null;
+            } finally {
+                FS.close(stream);
             }
         };
         dispatchEvent(new CustomEvent("gamestarted", {detail: {readGameFile: readGameFile}}));

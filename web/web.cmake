@@ -135,9 +135,10 @@ add_custom_command(
   VERBATIM)
 add_custom_target(web-simd ALL DEPENDS ${KORBETH_SITE}/korbeth-td.simd.wasm)
 # The page, its scripts (continue.js: the page's keeping of its game in the browser, and
-# continuing it) and the app manifest, as they are.
+# continuing it) and the app manifest, as they are but for @PROJECT_VERSION@, the game's
+# version, which continue.js compares with a kept game's.
 foreach(file index.html touch.js watch.js continue.js korbeth-td.webmanifest)
-  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${KORBETH_SITE}/${file} COPYONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${KORBETH_SITE}/${file} @ONLY)
 endforeach()
 
 # The service worker that keeps the site for offline play, written last: it names every file of
