@@ -53,7 +53,8 @@
 
     // ---- The storage ----
 
-    let opened = null;
+    let opened = null; // the store being opened, or open
+    let db = null;     // the store once open
     function base() {
         if (!opened) {
             opened = new Promise((ok, fail) => {
@@ -65,15 +66,18 @@
                     r.result.createObjectStore(kChunks);
                 };
                 r.onsuccess = () => {
-                    const db = r.result;
+                    const open = r.result;
                     // Another page deletes or changes the store: it is let go, and opened
                     // again when next needed.
-                    db.onversionchange = () => {
-                        db.close();
-                        opened = null;
+                    const gone = () => {
+                        if (db === open) opened = db = null;
                     };
-                    db.onclose = () => (opened = null);
-                    ok(db);
+                    open.onversionchange = () => {
+                        open.close();
+                        gone();
+                    };
+                    open.onclose = gone;
+                    ok((db = open));
                 };
                 r.onerror = () => fail(r.error);
             });
@@ -84,14 +88,22 @@
 
     // Runs work(games, chunks) in one transaction of both stores; resolves with what work's
     // last request gave (work returns it) once the transaction is done, or fails with its error.
-    async function within(mode, work) {
-        const db = await base();
-        return new Promise((ok, fail) => {
-            const t = db.transaction([kGames, kChunks], mode);
+    // With the store open the requests are made before this returns, within the caller's task.
+    function within(mode, work) {
+        const run = (open) => new Promise((ok, fail) => {
+            const t = open.transaction([kGames, kChunks], mode);
             const r = work(t.objectStore(kGames), t.objectStore(kChunks));
             t.oncomplete = () => ok(r ? r.result : undefined);
             t.onabort = () => fail(t.error || new Error("the browser stopped the keeping"));
         });
+        if (db) {
+            try {
+                return run(db);
+            } catch {
+                opened = db = null; // closed under it: opened again
+            }
+        }
+        return base().then(run);
     }
     const pieces = (id) => IDBKeyRange.bound([id, 0], [id, Infinity]);
 
@@ -224,7 +236,7 @@
         }
     }
 
-    // The kept games to offer, latest first, with the count of those played in other tabs;
+    // The kept games to offer, this tab's own first, then the latest, with the count of those played in other tabs;
     // finished games, which nothing offers, and all but the latest unfinished are dropped.
     async function kept() {
         let previous = null;
@@ -238,7 +250,8 @@
         const busy = await held();
         await gather(busy);
         const all = await within("readonly", (games) => games.getAll());
-        all.sort((a, b) => b.saved - a.saved);
+        // The game this tab played before a reload comes first, then the latest.
+        all.sort((a, b) => (b.id === previous) - (a.id === previous) || b.saved - a.saved);
         const free = all.filter((g) => !busy.has(g.id));
         const offers = free.filter((g) => g.level > 0);
         // Without locks, a game kept a moment ago may be another tab's, under way.
@@ -457,8 +470,7 @@
     function moretext({kept, elsewhere}) {
         const games = (n) => (n === 1 ? "1 more unfinished game" : `${n} more unfinished games`);
         const parts = [];
-        if (kept) parts.push(`${games(kept)} ${kept === 1 ? "is" : "are"} kept in this browser` +
-                             ", older than this one");
+        if (kept) parts.push(`${games(kept)} ${kept === 1 ? "is" : "are"} kept in this browser`);
         if (elsewhere)
             parts.push(`${games(elsewhere)} ${elsewhere === 1 ? "is" : "are"} being played in ` +
                        "another tab");

@@ -14,8 +14,6 @@ let session;
 before(async () => (session = await h.start()));
 after(async () => session && session.stop());
 
-const kKept = "korbeth-td.game"; // where the page keeps the game, in localStorage
-
 function panel(f) {
     const [r, g, b] = h.pixel(f, 750, 200);
     return r > 200 && g > 180 && b < 80;
@@ -65,7 +63,9 @@ test("reloaded in the middle of a wave, the page offers the game and goes on whe
 
          // What the page kept is the game at that flip, as the native runner plays it.
          const kept = path.join(dir, "kept.txt");
-         fs.writeFileSync(kept, await page.evaluate((k) => localStorage.getItem(k), kKept));
+         const games = await h.keptgames(page);
+         assert.equal(games.length, 1, "one game kept");
+         fs.writeFileSync(kept, games[0].text);
          const native = runner(kept);
          assert.equal(native.status, 0, native.out);
          assert.equal(native.state.tick, held.tick, "kept up to another flip");
@@ -121,10 +121,11 @@ test("\"New game\" leaves the kept game for a new one from the title", async () 
     assert.equal(await page.evaluate(() => Module.firstState.tick), 1);
     assert.ok(!panel(await h.frame(page)), "not at the title");
     // Once the new game's first second is kept, nothing of the old one is left to offer.
-    await h.until(() => page.evaluate((k) => {
-        const text = localStorage.getItem(k) || "";
-        return !/^# level /m.test(text) && text.startsWith("# korbeth-td recording");
-    }, kKept), () => "the new game to be kept");
+    await h.until(async () => {
+        const games = await h.keptgames(page);
+        return games.length === 1 && !/^# level /m.test(games[0].text) &&
+               games[0].text.startsWith("# korbeth-td recording");
+    }, () => "the new game to be kept in place of the old");
     await page.reload();
     await h.until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
                   () => "the title, with nothing offered");
@@ -132,3 +133,113 @@ test("\"New game\" leaves the kept game for a new one from the title", async () 
     assert.deepEqual(page.errors, []);
     await page.close();
 });
+
+// A game played in a fresh page into its first wave, past its first checksum (flip 600), held
+// still, and its recording as the page kept it, with the state it was held at.
+let played = null;
+async function recording() {
+    if (played) return played;
+    const page = await h.open(session);
+    await h.click(page, 400, 300);
+    await h.until(async () => panel(await h.frame(page)), () => "the game to start");
+    await page.keyboard.press("Space");
+    await h.until(() => page.evaluate(() => Module.flips.count > 700), () => "700 flips");
+    await page.keyboard.press("p");
+    await h.until(async () => h.pausedshown(await h.frame(page)), () => "\"PAUSED\"");
+    const held = await page.evaluate(() => Module.state);
+    const stamp = `# last flip ${String(held.tick).padStart(10, "0")}`;
+    const text = await h.until(async () => {
+        const [game] = await h.keptgames(page);
+        return game && game.text.includes(stamp) && game.text;
+    }, () => "the game kept up to the flip it is held at");
+    assert.match(text, /^# checksum 600 [0-9a-f]{16}$/m);
+    await page.close();
+    played = {text, held};
+    return played;
+}
+
+const kOld = "korbeth-td.game"; // where pages before this one kept their one game: localStorage
+
+// The buttons over the page, once it offers something.
+const offered = (page) => h.until(() => page.evaluate(() => {
+    const box = document.getElementById("offer");
+    return box && {buttons: [...box.querySelectorAll("button")].map((b) => b.textContent),
+                   text: box.textContent};
+}), () => "the offer over the page");
+
+// What a page whose game is at its start says: the title, with nothing offered.
+async function nothingoffered(page) {
+    await h.until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
+                  () => "the title, with nothing offered");
+    assert.equal(await page.evaluate(() => document.getElementById("offer")), null);
+    assert.equal(await page.evaluate(() => Module.firstState.tick), 1);
+}
+
+// A game kept by a page before this one (in localStorage, as pages kept it before IndexedDB):
+// continued where it stood when this version can; offered once as a file to save, then
+// dropped, when it is another version's or the program refuses it.
+const kCases = [
+    {name: "an older page's game is moved, offered and continued where it stood",
+     change: (text) => text, buttons: ["Continue (level 1)", "New game"], ends: "continued"},
+    {name: "another version's game is offered once as a file, then dropped",
+     change: (text) => text.replace(/, version [^:]+:/, ", version 0.9.0:"),
+     buttons: ["Save recording", "Go on"], ends: "saved", says: /played with version 0\.9\.0/},
+    {name: "a game the program refuses is offered once as a file, then dropped",
+     change: (text) => text.replace(/^(# checksum 600 )(.)/m,
+                                    (line, start, digit) => start + (digit === "0" ? "1" : "0")),
+     buttons: ["Continue (level 1)", "New game"], ends: "refused"},
+];
+
+for (const c of kCases)
+    test(c.name, async () => {
+        const {text, held} = await recording();
+        const kept = c.change(text);
+        const dir = h.scratch("korbeth-kept-");
+        const page = await h.open(session);
+        await page.evaluate((key, kept) => localStorage.setItem(key, kept), kOld, kept);
+        await page.reload();
+        const offer = await offered(page);
+        assert.deepEqual(offer.buttons, c.buttons);
+        if (c.says) assert.match(offer.text, c.says);
+        await h.snapshot(page, "kept-" + c.ends);
+        // Moved out of localStorage as the offer is made.
+        assert.equal(await page.evaluate((key) => localStorage.getItem(key), kOld), null);
+        if (c.ends === "continued") {
+            await page.click("#offer button");
+            const first = await h.until(() => page.evaluate(() => Module.firstState),
+                                        () => "the continued game's first frame");
+            assert.deepEqual(first, held, "the continued game stands elsewhere");
+            const games = await h.until(async () => {
+                const games = await h.keptgames(page);
+                return games.length === 1 && games[0].text.includes("# continued at tick") &&
+                       games;
+            }, () => "the continued game to be kept in place of the old");
+            assert.ok(games[0].text.includes(`# continued at tick ${held.tick}`));
+            await page.close();
+            return;
+        }
+        if (c.ends === "saved") {
+            // Not kept any more, even before the player chooses.
+            assert.deepEqual(await h.keptgames(page), []);
+            const cdp = await page.target().createCDPSession();
+            await cdp.send("Page.setDownloadBehavior", {behavior: "allow", downloadPath: dir});
+            await page.click("#offer button");
+            const saved = await h.until(() => fs.readdirSync(dir).find(
+                                            (f) => /^korbeth-td-.*\.txt$/.test(f)),
+                                        () => "the saved recording");
+            await h.until(() => fs.readFileSync(path.join(dir, saved), "utf8") === kept,
+                          () => "the saved file to be the kept game");
+            await page.click("#offer button.new");
+        } else {
+            await page.click("#offer button");
+            await h.until(() => page.evaluate(() => !document.getElementById("unkept").hidden &&
+                                              document.getElementById("unkept").textContent),
+                          () => "the page to say the game could not be continued")
+                .then((said) => assert.match(said, /could not be continued/));
+            await h.snapshot(page, "kept-refused-said");
+        }
+        await page.reload();
+        await nothingoffered(page);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });

@@ -74,7 +74,10 @@ async function start({folder = path.join(web, "site"), port = 0, args = []} = {}
 }
 
 // Opens the page at the given query and waits until the game has flipped its first frame.
-async function open(session, query = "", viewport = {width: 1000, height: 640}, prepare) {
+// Unless `fresh` is false the page starts with nothing kept by the pages of the same browser
+// before it.
+async function open(session, query = "", viewport = {width: 1000, height: 640}, prepare,
+                    fresh = true) {
     const page = await session.browser.newPage();
     await page.setViewport(viewport);
     if (prepare) await page.evaluateOnNewDocument(prepare); // runs before the page's scripts
@@ -82,16 +85,51 @@ async function open(session, query = "", viewport = {width: 1000, height: 640}, 
     page.on("pageerror", (e) => errors.push(e.message));
     page.errors = errors;
     // A page starts with no game kept by an earlier page of the same browser, which it would
-    // offer to continue before anything else; a reload of the page keeps its own.
-    await page.evaluateOnNewDocument(() => {
+    // offer to continue before anything else; a reload of the page keeps its own. The store is
+    // deleted before the page's own script opens it, which waits for that.
+    await page.evaluateOnNewDocument((fresh) => {
         if (sessionStorage.getItem("korbeth-test-page")) return;
         sessionStorage.setItem("korbeth-test-page", "opened");
-        localStorage.removeItem("korbeth-td.game");
-    });
+        if (!fresh) return;
+        for (const key of Object.keys(localStorage))
+            if (key.startsWith("korbeth-td.")) localStorage.removeItem(key);
+        indexedDB.deleteDatabase("korbeth-td-games");
+    }, fresh);
     await page.goto(session.url + query);
     await until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
                 () => `the first frame (page errors: ${errors.join("; ") || "none"})`);
     return page;
+}
+
+// The games the page keeps in this browser (web/continue.js), latest first: each {id, level,
+// version, text}, its text whole, with the flip the game stood at in its header.
+function keptgames(page) {
+    return page.evaluate(async () => {
+        const db = await new Promise((ok, fail) => {
+            const r = indexedDB.open("korbeth-td-games");
+            // Not there: looking must not make it.
+            r.onupgradeneeded = () => r.transaction.abort();
+            r.onsuccess = () => ok(r.result);
+            r.onerror = () => (r.error.name === "AbortError" ? ok(null) : fail(r.error));
+        });
+        if (!db) return [];
+        const get = (store, what) => new Promise((ok, fail) => {
+            const r = db.transaction(store).objectStore(store).getAll(what);
+            r.onsuccess = () => ok(r.result);
+            r.onerror = () => fail(r.error);
+        });
+        const games = (await get("games")).sort((a, b) => b.saved - a.saved);
+        const out = [];
+        for (const g of games) {
+            let text = (await get("chunks", IDBKeyRange.bound([g.id, 0], [g.id, Infinity])))
+                           .join("");
+            const at = text.indexOf("\n# last flip ") + "\n# last flip ".length;
+            if (g.flip && at > 20) text = text.slice(0, at) + g.flip + text.slice(at + 10);
+            out.push({id: g.id, level: g.level, version: g.version, text});
+        }
+        db.close();
+        return out;
+    });
 }
 
 // Where canvas pixel (x, y) is on the page, however the page has scaled the canvas.
@@ -293,5 +331,5 @@ async function snapshot(page, name) {
 }
 
 module.exports = {root, web, native, W, H, scratch, copysite, until, start, open, at, click, tap,
-                  tapon, frame, shown, readbmp, nativeframes, steady, differing, pixel, makerurl,
+                  tapon, keptgames, frame, shown, readbmp, nativeframes, steady, differing, pixel, makerurl,
                   keep, shows, panel, pausedshown, newsshown, enemiescome, snapshot};
