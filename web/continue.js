@@ -109,6 +109,7 @@
 
     // A kept game's whole text, with the flip it stands at in its header.
     async function wholetext(g) {
+        if (g.text) return g.text; // never stored in IndexedDB: localStorage's
         const parts = await within("readonly", (games, chunks) => chunks.getAll(pieces(g.id)));
         return stamped(parts.join(""), g.flip);
     }
@@ -236,9 +237,25 @@
         }
     }
 
-    // The kept games to offer, this tab's own first, then the latest, with the count of those played in other tabs;
-    // finished games, which nothing offers, and all but the latest unfinished are dropped.
+    // The kept games to offer, this tab's own first, then the latest, with the count of those
+    // played in other tabs; finished games, which nothing offers, and all but the latest
+    // unfinished are dropped. Where IndexedDB fails, the game an older page kept in
+    // localStorage is still offered from there, and `failed` says why nothing else is.
     async function kept() {
+        try {
+            return await stored();
+        } catch (e) {
+            let old = null;
+            try {
+                old = localStorage.getItem(kOld);
+            } catch {
+                // Nothing kept there either.
+            }
+            const offers = old ? [{...record("kept-old", old, Date.now()), text: old}] : [];
+            return {offers: offers.filter((g) => g.level > 0), elsewhere: 0, failed: e};
+        }
+    }
+    async function stored() {
         let previous = null;
         try {
             previous = sessionStorage.getItem(kTab);
@@ -271,10 +288,8 @@
         Module.addRunDependency("korbeth-choice");
         // A browser whose storage never answers must not hold the game back.
         const late = new Promise((ok) => setTimeout(() => ok(null), 10000));
-        Promise.race([kept(), late]).catch((e) => {
-            cannotkeep(e);
-            return null;
-        }).then(async (found) => {
+        Promise.race([kept(), late]).then(async (found) => {
+            if (found && found.failed) cannotkeep(found.failed);
             const offers = found ? found.offers : [];
             for (let i = 0; i < offers.length; i++) {
                 const g = offers[i];
@@ -486,6 +501,7 @@
     // A kept game this version cannot continue: offered once as a file, and dropped.
     async function refused(g, more) {
         await within("readwrite", (games, chunks) => drop(games, chunks, g.id)).catch(() => {});
+        forgetold();
         release(g.id);
         const by = g.version ? `version ${g.version} of the game` : "an earlier version";
         await ask([[`The game you left unfinished (level ${g.level}) was played with ${by}, ` +
@@ -551,6 +567,7 @@
         if (game.continuing && !game.live && e.detail.status !== 0) {
             within("readwrite", (games, chunks) => drop(games, chunks, game.replaces))
                 .catch(() => {});
+            forgetold();
             tell("The kept game could not be continued, and is no longer kept in this browser: " +
                  "\"Save recording\" saves it as a file.");
             return;
