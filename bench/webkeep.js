@@ -2,8 +2,8 @@
 // Chromium (see webkeep.sh): every second the page adds what the game's recording has gained
 // to the browser's storage, and each time this takes the page's thread for a moment, between
 // two frames. Measured in a new game's first minute and in a game continued from a kept game
-// of some 22 minutes (the win demo's first 80,000 flips, with the mouse moving every third
-// flip, as a player's does), while the mouse moves over the map.
+// of 25 minutes (90,000 flips: the win demo's input, with the mouse moving every third flip
+// as a player's does), while the mouse moves over the map.
 "use strict";
 const {execFileSync} = require("node:child_process");
 const fs = require("node:fs");
@@ -19,16 +19,16 @@ function percentile(sorted, p) {
     return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
-const kLong = 80000; // flips of the long game: 22 minutes
+const kLong = 90000; // flips of the long game: 25 minutes
 
-// The long game's recording, as the window game writes one: the win demo's input up to
-// kLong, the mouse moving every third flip between its clicks (which moves the game off the
+// The long game's recording, as the window game writes one: the win demo's input but its
+// Escape, the mouse moving every third flip between its clicks (which moves the game off the
 // demo's course), and the level it stands at then, as the native runner plays it.
 function longgame() {
     const version = fs.readFileSync(path.join(h.root, "CMakeLists.txt"), "utf8")
                         .match(/project\(korbeth-td VERSION ([\d.]+)/)[1];
     const demo = fs.readFileSync(path.join(h.root, "demos", "win.txt"), "utf8").split("\n")
-                     .filter((l) => /^\d+ /.test(l) && Number(l.split(" ")[0]) <= kLong);
+                     .filter((l) => /^\d+ /.test(l) && !l.endsWith("key escape"));
     const lines = [];
     let next = 0;
     for (let tick = 40; tick <= kLong; tick += 3) {
@@ -108,12 +108,19 @@ async function main() {
         report("a new game, its first minute", early, await recorded(page));
         await page.close();
 
-        // A kept game of 22 minutes, continued: kept as a page before this one kept it, which
+        // A kept game of 25 minutes, continued: kept as a page before this one kept it, which
         // a page that keeps games elsewhere takes over first.
         const long = longgame();
-        const later = await h.open(session, "", undefined, timekeeping);
-        await later.evaluate((text) => localStorage.setItem("korbeth-td.game", text), long);
-        await later.reload();
+        const later = await session.browser.newPage();
+        await later.setViewport({width: 1000, height: 640});
+        await later.evaluateOnNewDocument(timekeeping);
+        // Before the page's own scripts, on its first load only.
+        await later.evaluateOnNewDocument((text) => {
+            if (sessionStorage.getItem("korbeth-bench")) return;
+            sessionStorage.setItem("korbeth-bench", "kept");
+            localStorage.setItem("korbeth-td.game", text);
+        }, long);
+        await later.goto(session.url);
         await h.until(() => later.evaluate(() => !!document.getElementById("offer")),
                       () => "the offer to continue");
         await later.click("#offer button");
@@ -122,7 +129,7 @@ async function main() {
         await h.until(() => later.evaluate(() => Module.flips.count > 120),
                       () => "the continued game to go on");
         const late = await measure(later, seconds);
-        report(`a game continued at flip ${kLong}, 22 minutes in`, late, await recorded(later));
+        report(`a game continued at flip ${kLong}, 25 minutes in`, late, await recorded(later));
         await later.close();
     } finally {
         await session.stop();

@@ -1,7 +1,7 @@
 #!/bin/bash
 # What the web page's keeping of its game costs the page's own thread: in Debian's headless
 # Chromium, the time each second's keeping takes, in a new game's first minute and in a game
-# continued from a kept game 22 minutes long (median, 90th percentile, slowest), with the size
+# continued from a kept game 25 minutes long (median, 90th percentile, slowest), with the size
 # of the recording kept.
 #
 #   bench/webkeep.sh [--seconds N]

@@ -73,8 +73,11 @@ function privatewindow() {
         throw new DOMException("A mutation operation was attempted on a database that did not " +
                                "allow mutations.", "InvalidStateError");
     };
-    Storage.prototype.setItem = () => {
-        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (...args) {
+        if (this === localStorage)
+            throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        return setItem.apply(this, args);
     };
 }
 
