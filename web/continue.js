@@ -568,8 +568,8 @@
             within("readwrite", (games, chunks) => drop(games, chunks, game.replaces))
                 .catch(() => {});
             forgetold();
-            tell("The kept game could not be continued, and is no longer kept in this browser: " +
-                 "\"Save recording\" saves it as a file.");
+            tell("The kept game could not be continued (this version plays it differently), " +
+                 "and is no longer kept in this browser: \"Save recording\" saves it as a file.");
             return;
         }
         const last = () => (busy ? setTimeout(last, 50) : keep());

@@ -221,23 +221,25 @@ for (const c of kCases)
         if (c.ends === "saved") {
             // Not kept any more, even before the player chooses.
             assert.deepEqual(await h.keptgames(page), []);
-            const cdp = await page.target().createCDPSession();
-            await cdp.send("Page.setDownloadBehavior", {behavior: "allow", downloadPath: dir});
-            await page.click("#offer button");
-            const saved = await h.until(() => fs.readdirSync(dir).find(
-                                            (f) => /^korbeth-td-.*\.txt$/.test(f)),
-                                        () => "the saved recording");
-            await h.until(() => fs.readFileSync(path.join(dir, saved), "utf8") === kept,
-                          () => "the saved file to be the kept game");
-            await page.click("#offer button.new");
         } else {
             await page.click("#offer button");
-            await h.until(() => page.evaluate(() => !document.getElementById("unkept").hidden &&
-                                              document.getElementById("unkept").textContent),
-                          () => "the page to say the game could not be continued")
-                .then((said) => assert.match(said, /could not be continued/));
+            const said = await h.until(() => page.evaluate(() => {
+                const news = document.getElementById("unkept");
+                return !news.hidden && news.textContent;
+            }), () => "the page to say the game could not be continued");
+            assert.match(said, /could not be continued/);
             await h.snapshot(page, "kept-refused-said");
         }
+        // Offered as a file: "Save recording" saves the game as it was kept.
+        const cdp = await page.target().createCDPSession();
+        await cdp.send("Page.setDownloadBehavior", {behavior: "allow", downloadPath: dir});
+        await page.click(c.ends === "saved" ? "#offer button" : "#save");
+        const saved = await h.until(() => fs.readdirSync(dir).find(
+                                        (f) => /^korbeth-td-.*\.txt$/.test(f)),
+                                    () => "the saved recording");
+        await h.until(() => fs.readFileSync(path.join(dir, saved), "utf8") === kept,
+                      () => "the saved file to be the kept game");
+        if (c.ends === "saved") await page.click("#offer button.new");
         await page.reload();
         await nothingoffered(page);
         assert.deepEqual(page.errors, []);
