@@ -226,10 +226,14 @@
                     }
                     const r = games.get(id);
                     r.onsuccess = () => {
-                        // The part of it that is not kept yet, if what is kept reaches it.
+                        // The part of it that is not kept yet, if what is kept reaches it, and
+                        // the later flip (a game that took no input only moved its flip on).
                         const g = r.result, skip = g ? g.bytes - tail.from : -1;
-                        if (skip >= 0 && skip < tail.text.length)
+                        if (skip < 0 || skip > tail.text.length) return;
+                        if (skip < tail.text.length)
                             append(games, chunks, g, g.bytes, tail.text.slice(skip), tail.flip);
+                        else if (tail.flip > g.flip)
+                            games.put({...g, saved: Date.now(), flip: tail.flip});
                     };
                 });
             }

@@ -2,7 +2,8 @@
 // off as in a private window, the game plays and the page says beside "Save recording" that it
 // cannot keep it, and the recording saved plays. Two tabs keep two games, neither over the
 // other; each page offers the latest unfinished game no tab plays and says how many more there
-// are, and each continues where its tab left it.
+// are, and each continues where its tab left it. What a page closes on before IndexedDB has
+// kept it is kept all the same.
 "use strict";
 const assert = require("node:assert");
 const {spawnSync} = require("node:child_process");
@@ -214,6 +215,50 @@ test("two tabs keep two games, and each is offered again where its tab left it",
         assert.deepEqual(await h.until(() => three.evaluate(() => Module.firstState),
                                        () => "the second tab's game, in the third"), held[1]);
         assert.deepEqual([...one.errors], []);
+    } finally {
+        await session.stop();
+    }
+});
+
+test("a page closed before IndexedDB kept its last seconds leaves them for the next", async () => {
+    const session = await h.start();
+    try {
+        const page = await h.open(session);
+        await firstwave(page);
+        await h.until(async () => (await h.keptgames(page)).some((g) => g.level === 1),
+                      () => "the wave kept");
+        // From here on IndexedDB takes nothing from this page, as when a phone drops a page
+        // before the browser has stored what it was handed.
+        await page.evaluate(() => {
+            const transaction = IDBDatabase.prototype.transaction;
+            IDBDatabase.prototype.transaction = function (stores, mode) {
+                if (mode === "readwrite")
+                    throw new DOMException("The database connection is closing.",
+                                           "InvalidStateError");
+                return transaction.call(this, stores, mode);
+            };
+        });
+        // Three seconds more, the mouse moving over the map now and then, which the recording
+        // holds.
+        const from = await page.evaluate(() => Module.flips.count);
+        for (let i = 0; !(await page.evaluate((n) => Module.flips.count > n + 180, from)); i++) {
+            const p = await h.at(page, 100 + ((i * 37) % 400), 100 + ((i * 23) % 200));
+            await page.mouse.move(p.x, p.y);
+            await new Promise((r) => setTimeout(r, 100));
+        }
+        const held = await hold(page);
+        const [kept] = await h.keptgames(page);
+        assert.ok(!kept.text.includes(stamp(held)), "kept to the end before the page closed");
+        await page.reload();
+        const offer = await h.until(() => page.evaluate(() => {
+            const box = document.getElementById("offer");
+            return box && box.textContent;
+        }), () => "the offer to continue");
+        assert.match(offer, /Continue \(level 1\)/);
+        await page.click("#offer button");
+        assert.deepEqual(await h.until(() => page.evaluate(() => Module.firstState),
+                                       () => "the continued game"), held);
+        assert.deepEqual(page.errors, []);
     } finally {
         await session.stop();
     }
