@@ -158,12 +158,18 @@ describe("a short game on a phone held sideways, by taps alone", () => {
         }
     });
 
-    test("full screen by the browser's own, and back", async () => {
+    test("full screen by the browser's own, turned the long way, and back", async () => {
+        // Headless Chromium has no screen to turn: the page's asking is what is seen.
+        await page.evaluate(() => {
+            window.locks = [];
+            screen.orientation.lock = (how) => window.locks.push(how) && Promise.resolve();
+        });
         for (const want of [true, false]) {
             await h.tapon(page, "#full");
             await h.until(() => page.evaluate((w) => !!document.fullscreenElement === w, want),
                           () => `full screen ${want ? "on" : "off"}`);
         }
+        assert.deepEqual(await page.evaluate(() => window.locks), ["landscape"]);
     });
 
     test("the end button asks first, holding the game; the second time it ends it", async () => {
