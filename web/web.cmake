@@ -136,7 +136,7 @@ add_custom_command(
 add_custom_target(web-simd ALL DEPENDS ${KORBETH_SITE}/korbeth-td.simd.wasm)
 # The page, its scripts (continue.js: the page's keeping of its game in the browser, and
 # continuing it) and the app manifest, as they are.
-foreach(file index.html touch.js watch.js continue.js korbeth-td.webmanifest)
+foreach(file index.html touch.js watch.js zoom.js continue.js korbeth-td.webmanifest)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${KORBETH_SITE}/${file} COPYONLY)
 endforeach()
 
