@@ -29,7 +29,9 @@ async function main() {
     const rows = [];
     try {
         for (const phone of phones) {
-            const page = await h.open(session, "", phone.viewport);
+            // Each phone from the fit, whatever view the one before left kept.
+            const page = await h.open(session, "", phone.viewport,
+                                      () => localStorage.removeItem("korbeth-td.view"));
             const width = () => page.$eval("#canvas", (c) => c.getBoundingClientRect().width);
             const fit = (await width()) / h.W; // CSS pixels a canvas pixel
             // As far in as the page goes: Ctrl and the wheel, over the picture.
