@@ -317,31 +317,44 @@ test("zoomed in, a life lost out of view is marked at the view's edge, and the v
          await page.close();
      });
 
-test("a desktop's wheel zooms nothing without Ctrl; with Ctrl, the picture and not the page",
-     async () => {
-         const page = await open({width: 1000, height: 640});
-         const fit = await where(page);
-         const c = onscreen(fit, [420, 240]);
-         await page.mouse.move(c[0], c[1]);
-         const still = () => page.evaluate(() => {
-             const canvas = document.getElementById("canvas");
-             return [scrollX, scrollY, visualViewport.scale, getComputedStyle(canvas).transform];
-         });
-         const before = await still();
-         for (const deltaY of [-400, 400, -400]) await page.mouse.wheel({deltaY});
-         await afterflips(page, 5);
-         assert.deepEqual(await still(), before, "the wheel without Ctrl changed something");
-         assert.deepEqual(await where(page), fit);
-         await page.keyboard.down("Control");
-         await page.mouse.wheel({deltaY: -400});
-         await page.keyboard.up("Control");
-         const r = await h.until(async () => {
-             const now = await where(page);
-             return now.width > fit.width * 1.5 ? now : null;
-         }, () => "Ctrl and the wheel to zoom the picture");
-         const under = oncanvas(r, c);
-         assert.ok(Math.hypot(under[0] - 420, under[1] - 240) < 2, `${under} under the pointer`);
-         assert.equal(await page.evaluate(() => visualViewport.scale), 1, "the page zoomed");
-         assert.deepEqual(page.errors, []);
-         await page.close();
-     });
+test("a desktop's wheel zooms nothing without Ctrl; with Ctrl, the picture and not the page, " +
+         "and clicks on it land where they point", async () => {
+    const page = await open({width: 1000, height: 640});
+    await h.click(page, 400, 300);
+    await h.until(async () => h.panel(await h.frame(page)), () => "the game to start");
+    const fit = await where(page);
+    const c = onscreen(fit, [620, 150]); // between the build buttons and the map
+    await page.mouse.move(c[0], c[1]);
+    const still = () => page.evaluate(() => {
+        const canvas = document.getElementById("canvas");
+        return [scrollX, scrollY, visualViewport.scale, getComputedStyle(canvas).transform];
+    });
+    const before = await still();
+    for (const deltaY of [-400, 400, -400]) await page.mouse.wheel({deltaY});
+    await afterflips(page, 5);
+    assert.deepEqual(await still(), before, "the wheel without Ctrl changed something");
+    assert.deepEqual(await where(page), fit);
+    await page.keyboard.down("Control");
+    await page.mouse.wheel({deltaY: -400});
+    await page.keyboard.up("Control");
+    const r = await h.until(async () => {
+        const now = await where(page);
+        return now.width > fit.width * 1.5 ? now : null;
+    }, () => "Ctrl and the wheel to zoom the picture");
+    const under = oncanvas(r, c);
+    assert.ok(Math.hypot(under[0] - 620.5, under[1] - 150.5) < 2, `${under} under the pointer`);
+    assert.equal(await page.evaluate(() => visualViewport.scale), 1, "the page zoomed");
+    // The mouse buys and places a gun on the zoomed picture as on the whole one.
+    const cell = [545, 165];
+    for (const p of [kGunButton, cell])
+        assert.ok(inside(r.stage, onscreen(r, p)), `canvas pixel ${p} is out of view`);
+    await h.click(page, ...kGunButton);
+    await h.click(page, ...cell);
+    const bought = h.nativeframes(
+        `11 click 400 300\n21 click ${kGunButton.join(" ")}\n24 click ${cell.join(" ")}\n`,
+        [40, 97, 151, 211]);
+    await h.shows(page, bought, undefined, "zoom-desktop-bought");
+    await h.snapshot(page, "zoom-desktop");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
