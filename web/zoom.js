@@ -163,7 +163,7 @@
             const {x, y} = point(t);
             fingers.set(t.identifier, {x, y, x0: x, y0: y});
         }
-        if (fingers.size === 1 && !pinch) {
+        if (fingers.size === 1 && !pinch && e.touches.length === 1) {
             // Its tap lands where it touched, however the finger strays before it lifts.
             const t = e.changedTouches[0], r = picture();
             lone = {id: t.identifier, x: Math.floor((t.clientX - r.left) * W / r.width),
@@ -213,7 +213,11 @@
         keep();
     }
 
-    // A touch that began outside the picture never comes here: touch.js stops it first.
+    // A touch that began outside the picture never comes here: touch.js stops it first. Still,
+    // a finger anywhere on the screen makes the one on the picture part of a gesture, no tap.
+    addEventListener("touchstart", (e) => {
+        if (lone && e.touches.length > 1) lone = null;
+    }, {capture: true, passive: true});
     // Cancelled, a touch makes no mouse press of the browser's own besides the tap.
     const ours = (handle) => (e) => {
         if (e.cancelable) e.preventDefault();

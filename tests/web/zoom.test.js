@@ -272,8 +272,13 @@ test("panning stops at the picture's edges, Fit and two double-tapped fingers sh
     await hand.twotap(two);
     r = await where(page);
     for (const k of ["left", "top", "width", "height"]) near(r[k], fit[k], `double-tapped, ${k}`);
-    // None of it reached the game, which is still at its title.
-    assert.ok(!h.panel(await h.frame(page)), "a pinch, a pan or a tap of two fingers clicked");
+    // A second finger beside the picture, not on it, makes the first no tap either.
+    const beside = [fit.left + 100, fit.top / 2];
+    assert.ok(fit.top >= 20, "no room above the picture to touch");
+    await hand.pinch([m, beside], [m, beside], 2);
+    // None of it reached the game, which is still at its title some frames later.
+    await afterflips(page, 10);
+    assert.ok(!h.panel(await h.frame(page)), "a pinch, a pan, two fingers' taps or a finger beside the picture clicked");
     assert.deepEqual(page.errors, []);
     await page.close();
 });
