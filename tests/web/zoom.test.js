@@ -278,7 +278,8 @@ test("panning stops at the picture's edges, Fit and two double-tapped fingers sh
     await hand.pinch([m, beside], [m, beside], 2);
     // None of it reached the game, which is still at its title some frames later.
     await afterflips(page, 10);
-    assert.ok(!h.panel(await h.frame(page)), "a pinch, a pan, two fingers' taps or a finger beside the picture clicked");
+    assert.ok(!h.panel(await h.frame(page)),
+              "a pinch, a pan, two fingers' taps or a finger beside the picture clicked");
     assert.deepEqual(page.errors, []);
     await page.close();
 });
