@@ -7,7 +7,7 @@ const globals = require("globals");
 
 // What Emscripten's output gives the libraries' functions, which are copied into it: the
 // library's own declaration, the program's memory, file system, strings, suspending (Asyncify),
-// its page's Module and the functions the program exports (webpage.cpp's webpress).
+// its page's Module and the functions the program exports (webpage.cpp's webpress and webtap).
 const emscripten = {
     mergeInto: "readonly",
     LibraryManager: "readonly",
@@ -18,6 +18,7 @@ const emscripten = {
     UTF8ToString: "readonly",
     Asyncify: "readonly",
     _webpress: "readonly",
+    _webtap: "readonly",
 };
 
 // web/service-worker.js is the template web/worker.cmake fills in: its list of the site's files
@@ -43,7 +44,7 @@ module.exports = [
     },
     {
         // The page's scripts, beside index.html, which defines Module for Emscripten's loader.
-        files: ["web/continue.js", "web/touch.js", "web/watch.js"],
+        files: ["web/continue.js", "web/touch.js", "web/watch.js", "web/zoom.js"],
         languageOptions: {
             sourceType: "script",
             globals: {...globals.browser, Module: "readonly"},

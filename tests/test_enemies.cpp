@@ -180,10 +180,14 @@ TEST_F(Enemies, KilledAtTheTownPaysTheRewardAndStillCostsALife) {
     EXPECT_LT(b->slot, 0);
     EXPECT_EQ(money, 250 + 1 + 4);
     EXPECT_EQ(lives, 48);
+    // The platform is told where each life went: the middle of the enemy's cell at the town.
+    using Place = std::pair<float, float>;
+    EXPECT_EQ(HeadlessLivesLost(), (std::vector<Place>{{45.0f, 15.0f}, {415.0f, b->Y + 15}}));
     reaplists();
     entitypass();
     EXPECT_EQ(money, 255);
     EXPECT_EQ(lives, 48);
+    EXPECT_EQ(HeadlessLivesLost().size(), 2u);
 }
 
 // Space pressed again and again, nothing built: the waves come, the town falls, the game-over
@@ -195,12 +199,14 @@ TEST(EnemiesGame, UndefendedTownFallsToTheGameOverAndTheTitle) {
         int lives, level, enemies;
         Phase phase;
         int64_t ms;
+        size_t told; // lives lost the platform was told of
     };
     std::vector<Seen> seen;
     play(script, 9000, Backend::HeadlessNone, [&](uint64_t) {
         int enemies =
             tenwlist.size() + tenglist.size() + tenylist.size() + tenblist.size() + tenrlist.size();
-        seen.push_back({lives, level, enemies, phase, HeadlessMillis()});
+        seen.push_back(
+            {lives, level, enemies, phase, HeadlessMillis(), HeadlessLivesLost().size()});
     });
     ASSERT_EQ(seen.size(), 9000u);
 
@@ -221,8 +227,14 @@ TEST(EnemiesGame, UndefendedTownFallsToTheGameOverAndTheTitle) {
     EXPECT_GE(firstloss, 4470u);
     EXPECT_GT(maxlevel, 4);
     EXPECT_GT(maxenemies, 51);
-    // Lives only fall, one arrival at a time, until the game is over.
+    // Lives only fall, one arrival at a time, until the game is over; the platform hears of
+    // each as it is lost, at the top edge, where the town is.
     for (size_t i = 1; i <= over; i++) EXPECT_LE(seen[i].lives, seen[i - 1].lives);
+    for (size_t i = 0; i <= over; i++) EXPECT_EQ(seen[i].told, size_t(50 - seen[i].lives)) << i;
+    for (auto [x, y] : HeadlessLivesLost()) {
+        EXPECT_TRUE(15 <= x && x <= 645) << x;
+        EXPECT_LT(y, 16) << y;
+    }
     // Each fade frame is held 100 ms longer than a frame's slot.
     for (size_t i = over + 1; i < title; i++)
         EXPECT_GE(seen[i].ms - seen[i - 1].ms, 116) << "frame " << i;

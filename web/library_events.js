@@ -1,13 +1,13 @@
 // The page's events, and the program's side of them.
 //
-// The parts of the page (index.html, continue.js, watch.js, touch.js) and the program (the
-// functions of this library) talk to one another through the events below, and through nothing
-// else: no part calls a function another part has left on Module or on window, and none sets a
-// hook for another to call. (What Emscripten and SDL put on Module is theirs: the scripts start
-// the program with its arguments, preRun, FS and run dependencies, and touch.js wakes SDL's
-// sound.) Each event is a CustomEvent on `window`, sent with dispatchEvent and heard with
-// addEventListener, so a part that hears nothing simply adds no listener. Every event, who
-// sends it -> who hears it, and its detail:
+// The parts of the page (index.html, continue.js, watch.js, touch.js, zoom.js) and the program
+// (the functions of this library) talk to one another through the events below, and through
+// nothing else: no part calls a function another part has left on Module or on window, and
+// none sets a hook for another to call. (What Emscripten and SDL put on Module is theirs: the
+// scripts start the program with its arguments, preRun, FS and run dependencies, and touch.js
+// wakes SDL's sound.) Each event is a CustomEvent on `window`, sent with dispatchEvent and
+// heard with addEventListener, so a part that hears nothing simply adds no listener. Every
+// event, who sends it -> who hears it, and its detail:
 //
 // "gamestarted"  the program -> continue.js
 //     {readGameFile(path, from, length)}: once, as the program starts, before its first frame.
@@ -20,11 +20,17 @@
 // "press"  touch.js -> the program
 //     {key}: a key pressed and let go, as the keyboard would send it (an SDL key code: 32 Space,
 //     27 Escape, 112 P); heard from "gamestarted" on.
+// "tap"  zoom.js -> the program
+//     {x, y}: a lone finger touched the picture at canvas pixel (x, y) and lifted: a click
+//     there; heard from "gamestarted" on.
 // "watching"  watch.js -> touch.js
 //     {name}: the program will play the recording `name`, not the player's game; sent before
 //     the program starts.
 // "say"  watch.js -> index.html
 //     {text}: news for the line under the canvas.
+// "lifelost"  the program -> zoom.js
+//     {x, y}: an enemy reached the town and took a life; (x, y) is the middle of its cell, in
+//     the canvas's pixels. Not sent while a continued game catches up.
 // "gameended"  the program -> index.html, touch.js, continue.js, watch.js
 //     {status, outcome}: the program has ended, its last frame on the canvas: the exit status
 //     the game would have had and, for a watched recording, what watching came to ("" else).
@@ -36,11 +42,15 @@
 // src/platform/webjs.h declares each function for web.cpp and webpage.cpp.
 
 mergeInto(LibraryManager.library, {
-    // Sends "gamestarted", and from then on hears "press". Under Node there is no page.
+    // Sends "gamestarted", and from then on hears "press" and "tap". Under Node there is no
+    // page.
     webstarted: function() {
         if (typeof dispatchEvent != "function") return;
         addEventListener("press", function(e) {
             _webpress(e.detail.key);
+        });
+        addEventListener("tap", function(e) {
+            _webtap(e.detail.x, e.detail.y);
         });
         var readGameFile = function(path, from, length) {
             from = from || 0;
@@ -70,6 +80,12 @@ mergeInto(LibraryManager.library, {
         if (typeof dispatchEvent != "function") return;
         var detail = {paused: !!paused, speed: speed, muted: !!muted};
         dispatchEvent(new CustomEvent("controls", {detail: detail}));
+    },
+
+    // Sends "lifelost", for a zoomed picture to point to a life lost out of its view.
+    weblifelost: function(x, y) {
+        if (typeof dispatchEvent != "function") return;
+        dispatchEvent(new CustomEvent("lifelost", {detail: {x: x, y: y}}));
     },
 
     // Sends "gameended", for the page to say so under the canvas.

@@ -104,7 +104,7 @@
     // take it for a touch at its edge: such a touch never reaches the canvas, and cancelled, it
     // makes no mouse press either.
     const away = new Set(); // identifiers of touches that began outside the picture
-    function screen(e) {
+    function outside(e) {
         if (e.target !== canvas) return;
         const r = canvas.getBoundingClientRect();
         if (e.type === "touchstart")
@@ -120,7 +120,7 @@
         if (e.cancelable) e.preventDefault();
     }
     for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"])
-        document.addEventListener(type, screen, {capture: true, passive: false});
+        document.addEventListener(type, outside, {capture: true, passive: false});
 
     // ---- Sound starts with the first touch ----
     // Browsers let a page sound only after a gesture; the loader waits for a key, a mouse

@@ -53,11 +53,13 @@ template <class E> void roaddeath(E& e, EntityList<E>& list, const Image* img, i
 }
 
 // Removal is not conditional on the enemy still being listed: one killed in this same visit
-// has paid its reward and still costs the life (removing it twice does nothing).
-template <class E, class P> void town(E& e, EntityList<E>& list, P y) {
+// has paid its reward and still costs the life (removing it twice does nothing). The platform
+// is told where, for a view that shows only part of the picture.
+template <class E, class P> void town(E& e, EntityList<E>& list, P x, P y) {
     if (y < 1) {
         list.remove(&e);
         lives = lives - 1;
+        LifeLost(float(x) + 15, float(y) + 15);
     }
 }
 
@@ -112,7 +114,7 @@ void tenb::bdeath() {
     hp = hp - takehits(blueimg, int(X), int(Y));
 }
 
-void tenb::btown() { town(*this, tenblist, Y); }
+void tenb::btown() { town(*this, tenblist, X, Y); }
 
 // ---- Road-bound ----
 
@@ -121,25 +123,25 @@ void Tenw::updatetenw() {
     DrawImageAt(whiteimg, float(x), float(y), 0);
 }
 void Tenw::wdeath() { roaddeath(*this, tenwlist, whiteimg, kWhiteReward); }
-void Tenw::wtown() { town(*this, tenwlist, y); }
+void Tenw::wtown() { town(*this, tenwlist, x, y); }
 
 void Teng::updateteng() {
     routestep(*this, kGreenStep);
     DrawImageAt(greenimg, x, y, 0);
 }
 void Teng::gdeath() { roaddeath(*this, tenglist, greenimg, kGreenReward); }
-void Teng::gtown() { town(*this, tenglist, y); }
+void Teng::gtown() { town(*this, tenglist, x, y); }
 
 void Teny::updateteny() {
     routestep(*this, kYellowStep);
     DrawImageAt(yellowimg, float(x), float(y), 0);
 }
 void Teny::ydeath() { roaddeath(*this, tenylist, yellowimg, kYellowReward); }
-void Teny::ytown() { town(*this, tenylist, y); }
+void Teny::ytown() { town(*this, tenylist, x, y); }
 
 void Tenr::updatetenr() {
     routestep(*this, kRedStep);
     DrawImageAt(redimg, x, y, 0);
 }
 void Tenr::rdeath() { roaddeath(*this, tenrlist, redimg, kRedReward); }
-void Tenr::rtown() { town(*this, tenrlist, y); }
+void Tenr::rtown() { town(*this, tenrlist, x, y); }

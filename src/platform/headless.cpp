@@ -37,6 +37,7 @@ int HeadlessPlaysOf(const std::string& file) {
 }
 int HeadlessUrls() { return gCounters.urls; }
 std::string HeadlessLastUrl() { return gCounters.lasturl; }
+const std::vector<std::pair<float, float>>& HeadlessLivesLost() { return gCounters.lost; }
 
 DrawSettings HeadlessDrawSettings() {
     return {gDraw.r, gDraw.g, gDraw.b, gDraw.alpha, gDraw.angle, gDraw.sx, gDraw.sy};

@@ -38,6 +38,8 @@ const std::vector<std::pair<std::string, int>>& HeadlessPlays();
 int HeadlessPlaysOf(const std::string& file);
 int HeadlessUrls();
 std::string HeadlessLastUrl();
+// Where each life was lost since the last reset, in order: the middle of the enemy's cell.
+const std::vector<std::pair<float, float>>& HeadlessLivesLost();
 
 // Every sound started, with the flips made before it, while logging is on: what the sound-track
 // renderer mixes. Turning logging on or off empties the log.

@@ -156,6 +156,7 @@ struct Counters {
     std::vector<std::pair<std::string, int>> plays; // sound file name, plays so far, load order
     int urls = 0;                                   // web pages opened
     std::string lasturl;
+    std::vector<std::pair<float, float>> lost; // where each life was lost, pixels
 };
 extern Counters gCounters;
 

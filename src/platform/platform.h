@@ -85,6 +85,12 @@ void Play(Sound* sound);
 // Why the last LoadImageFile, LoadImageStrip or LoadSoundFile failed.
 const char* LoadError();
 
+// ---- News for a view of part of the picture ----
+
+// An enemy reached the town and took a life; (x, y) is the middle of its cell, pixels. A web
+// page zoomed in elsewhere points to it; no other view shows anything. Changes nothing.
+void LifeLost(float x, float y);
+
 // ---- The window game's start-up (window backend only) ----
 
 // Ends the program with a one-line message when no screen can show the window. A video driver

@@ -56,6 +56,7 @@ void PlatformReset() {
     for (auto& p : gCounters.plays) p.second = 0;
     gCounters.urls = 0;
     gCounters.lasturl.clear();
+    gCounters.lost.clear();
     slotset = false;
     paced = 0;
     gControls = WindowControls{};
@@ -174,6 +175,12 @@ void OpenURL(const char* address) {
     // Not checked: the title screen goes on either way. A recording caught up with opened
     // its page when it was played.
     if (!headless() && !CatchingUp()) SDL_OpenURL(address);
+}
+
+void LifeLost(float x, float y) {
+    gCounters.lost.push_back({x, y});
+    // A game caught up unseen has nothing to point at: the page shows its last frame only.
+    if (!headless() && !CatchingUp()) TargetLifeLost(x, y);
 }
 
 void SetDriver(Driver* driver) { gDriver = driver; }

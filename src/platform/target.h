@@ -54,6 +54,10 @@ void TargetEnd(int status);
 // show the same (webpage.cpp); elsewhere nothing.
 void TargetControlsShown();
 
+// An enemy took a life at (x, y) of the canvas: a web page zoomed in elsewhere points to it
+// (webpage.cpp); elsewhere nothing.
+void TargetLifeLost(float x, float y);
+
 // True when standard error goes to a terminal a person reads.
 bool TargetAtTerminal();
 

@@ -71,6 +71,7 @@ void TargetFlipped() {}
 void TargetEnd(int) {}
 
 void TargetControlsShown() {}
+void TargetLifeLost(float, float) {}
 
 bool TargetAtTerminal() { return isatty(STDERR_FILENO); }
 

@@ -84,6 +84,7 @@ void TargetFlipped() {}
 void TargetEnd(int) {}
 
 void TargetControlsShown() {}
+void TargetLifeLost(float, float) {}
 
 bool TargetAtTerminal() { return _isatty(_fileno(stderr)); }
 

@@ -33,6 +33,10 @@ void TargetInit(bool) {
     webrenderer(name, sizeof name);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, name[0] ? name : "software");
     if (!name[0] || std::strcmp(name, "software") == 0) webopaquecanvas();
+    // A finger is not the game's pointer as it lands: the page holds it back until it lifts,
+    // since a second finger may yet make it a pinch of the picture, and sends the tap itself
+    // ("tap", webtap in webpage.cpp). SDL would press at once.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     webstarted();
     webflipsinit();
     webshowinit();

@@ -27,6 +27,8 @@ void webstarted();
 void webcontrols(int paused, int speed, int muted);
 // Sends "gameended": the exit status and, for a watched recording, what watching came to.
 void webended(int status, const char* outcome);
+// Sends "lifelost": an enemy took a life at (x, y) of the canvas, pixels.
+void weblifelost(double x, double y);
 
 // ---- Showing frames and counting them (web/library_frames.js) ----
 

@@ -1,6 +1,8 @@
 // What the page around the canvas reaches and hears: its buttons press the window's keys, and
 // it is told when the window's controls change, so that a phone, which has no keyboard, can do
-// everything the keys do. Built into the web version only, beside web.cpp (see target.h).
+// everything the keys do; the taps of a finger, which the page tells from a pinch; and where a
+// life is lost, which a zoomed picture points to. Built into the web version only, beside
+// web.cpp (see target.h).
 #include "platform/pinternal.h"
 #include "platform/webjs.h"
 
@@ -22,4 +24,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webpress(int key) {
     SDL_PushEvent(&e);
 }
 
+// A tap of a finger at canvas pixel (x, y): a left press and release there, as the mouse would
+// send them, so that the window treats it as a click (one outside the canvas is none). Called
+// for the page's "tap" events, which the page sends when a lone finger lifts.
+extern "C" EMSCRIPTEN_KEEPALIVE void webtap(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = gWindow ? SDL_GetWindowID(gWindow) : 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
 void TargetControlsShown() { webcontrols(gControls.paused, gControls.speed, gControls.muted); }
+
+void TargetLifeLost(float x, float y) { weblifelost(x, y); }

@@ -16,7 +16,7 @@ const read = (name) => fs.readFileSync(path.join(root, name), "utf8");
 const libraries = fs.readdirSync(path.join(root, "web"))
                       .filter((f) => /^library_\w+\.js$/.test(f))
                       .map((f) => "web/" + f);
-const scripts = ["web/continue.js", "web/touch.js", "web/watch.js"];
+const scripts = ["web/continue.js", "web/touch.js", "web/watch.js", "web/zoom.js"];
 const parts = ["web/index.html", ...scripts]; // the page's parts, beside the program
 
 // Who a declared event names, as files of web/; "the program" is its libraries, any of them.
@@ -45,7 +45,8 @@ const hears = (name) => new RegExp(`addEventListener\\("${name}"`);
 test("every event is declared, and sent and heard by exactly the parts the list names", () => {
     const events = declared();
     assert.deepEqual(Object.keys(events).sort(),
-                     ["controls", "gameended", "gamestarted", "press", "say", "watching"]);
+                     ["controls", "gameended", "gamestarted", "lifelost", "press", "say", "tap",
+                      "watching"]);
     for (const [name, {senders, hearers}] of Object.entries(events)) {
         for (const f of [...senders, ...hearers])
             assert.ok(f === "the program" || fs.existsSync(path.join(root, f)),

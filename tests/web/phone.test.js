@@ -48,7 +48,7 @@ function inside(b, vw, vh, what) {
 
 function buttonsfit(b, vw, vh) {
     assert.deepEqual(b.buttons.map((x) => x.id).sort(),
-                     ["end", "full", "pause", "sound", "speed", "wave"]);
+                     ["end", "fit", "full", "pause", "sound", "speed", "wave"]);
     for (const x of b.buttons) {
         assert.ok(x.w >= 44 && x.h >= 44, `button ${x.id} is ${x.w}x${x.h}, under 44x44`);
         inside(x, vw, vh, `button ${x.id}`);
@@ -158,12 +158,18 @@ describe("a short game on a phone held sideways, by taps alone", () => {
         }
     });
 
-    test("full screen by the browser's own, and back", async () => {
+    test("full screen by the browser's own, turned the long way, and back", async () => {
+        // Headless Chromium has no screen to turn: the page's asking is what is seen.
+        await page.evaluate(() => {
+            window.locks = [];
+            screen.orientation.lock = (how) => window.locks.push(how) && Promise.resolve();
+        });
         for (const want of [true, false]) {
             await h.tapon(page, "#full");
             await h.until(() => page.evaluate((w) => !!document.fullscreenElement === w, want),
                           () => `full screen ${want ? "on" : "off"}`);
         }
+        assert.deepEqual(await page.evaluate(() => window.locks), ["landscape"]);
     });
 
     test("the end button asks first, holding the game; the second time it ends it", async () => {
