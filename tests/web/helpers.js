@@ -331,5 +331,5 @@ async function snapshot(page, name) {
 }
 
 module.exports = {root, web, native, W, H, scratch, copysite, until, start, open, at, click, tap,
-                  tapon, keptgames, frame, shown, readbmp, nativeframes, steady, differing, pixel, makerurl,
-                  keep, shows, panel, pausedshown, newsshown, enemiescome, snapshot};
+                  tapon, keptgames, frame, shown, readbmp, nativeframes, steady, differing, pixel,
+                  makerurl, keep, shows, panel, pausedshown, newsshown, enemiescome, snapshot};
