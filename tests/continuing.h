@@ -50,12 +50,12 @@ inline Continued continued(uint32_t seed, int64_t ticks, int64_t every, const st
         std::vector<ScriptEvent> events = point.events;
         for (const ScriptEvent& e : all)
             if (e.tick > from && e.tick <= upto) events.push_back(e);
-        std::FILE* f = takerecording(path, error);
-        if (c.pieces > 0 && f) {
+        std::FILE* f = nullptr;
+        if (c.pieces == 0) {
+            f = takerecording(path, error);
+        } else if ((f = std::fopen(path.c_str(), "r+b"))) {
             // In the file itself, as the window goes on: what it holds is kept, its end redone.
-            std::fclose(f);
             fs::resize_file(path, point.keep, ec);
-            f = std::fopen(path.c_str(), "r+b");
         }
         if (!f) {
             c.fault = "cannot write " + path;

@@ -903,6 +903,8 @@ TEST_F(RealWindow, AFullOrReadOnlyDiskCostsTheKeepingNeverTheGameNorAGameKeptBef
         start();
         ASSERT_FALSE(win.empty()) << stderrtext();
         ASSERT_TRUE(titleshown(grabuntil(titleshown))) << stderrtext();
+        clickat(400, 300);
+        ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
         key("Escape");
         EXPECT_EQ(exitstatus(), 0) << stderrtext();
         EXPECT_EQ(stderrtext(), "");

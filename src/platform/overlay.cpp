@@ -36,7 +36,7 @@ void label(const char* text, float x, float y, float scale) {
 bool volumeup() { return SDL_GetTicks64() < gControls.volumeshown; }
 
 // A note for the player, and until when it shows (0: from its first frame on screen).
-constexpr uint64_t kNoteMs = 8000;
+constexpr uint64_t kNoteMs = 10000;
 std::string note;
 uint64_t noteuntil = 0;
 
