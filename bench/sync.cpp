@@ -34,8 +34,9 @@ double percentile(std::vector<double> v, double p) {
 enum class How { None, Aside, InFrame };
 
 // One run: frames paced at 60 a second, each recording the pointer's move and a click now and
-// then; a wave starts and ends every 10 seconds. Returns the frames that ended late.
-int run(How how, const fs::path& file, std::vector<double>& syncs) {
+// then; a wave starts and ends every 10 seconds. Returns the frames that ended late, and keeps
+// how long each frame spent recording (syncing included) in `work`.
+int run(How how, const fs::path& file, std::vector<double>& syncs, std::vector<double>& work) {
     PlatformReset();
     Recorder rec;
     std::string error;
@@ -52,6 +53,7 @@ int run(How how, const fs::path& file, std::vector<double>& syncs) {
     int late = 0;
     auto target = Clock::now();
     for (int n = 1; n <= kFrames; n++) {
+        auto began = Clock::now();
         rec.took({n, ScriptEvent::Move, 100 + n % 600, 100 + n % 300});
         if (n % 45 == 0) rec.took({n, ScriptEvent::Down}), rec.took({n, ScriptEvent::Up});
         rec.framestart();
@@ -65,6 +67,7 @@ int run(How how, const fs::path& file, std::vector<double>& syncs) {
             syncs.push_back(ms(Clock::now() - t));
             lastsync = Clock::now();
         }
+        work.push_back(ms(Clock::now() - began));
         PaceFrame();
         target += std::chrono::milliseconds(FrameStepMs(uint64_t(n - 1)));
         if (ms(Clock::now() - target) > kLateMs) late++, target = Clock::now();
@@ -99,17 +102,24 @@ int main(int argc, char** argv) {
                 folder.string().c_str(), percentile(alone, 0.5), percentile(alone, 1.0),
                 alone.size());
 
-    std::vector<double> none, infra;
-    int lateplain = run(How::None, file, none);
-    int lateaside = run(How::Aside, file, none);
-    int lateinframe = run(How::InFrame, file, infra);
+    std::vector<double> nosyncs, syncs, work[3];
+    const char* names[3] = {"not recording", "recording, synced beside the game",
+                            "recording, synced in the frame"};
+    int late[3];
+    for (int how = 0; how < 3; how++)
+        late[how] = run(How(how), file, how == 2 ? syncs : nosyncs, work[how]);
     std::printf("frames: %d paced at 60 a second in each run; late: more than %.0f ms after "
                 "their slot\n",
                 kFrames, kLateMs);
-    std::printf("late frames, not recording:                    %d\n", lateplain);
-    std::printf("late frames, recording, synced beside the game: %d\n", lateaside);
-    std::printf("late frames, recording, synced in the frame:    %d (syncs: median %.2f ms, "
-                "worst %.2f ms)\n",
-                lateinframe, percentile(infra, 0.5), percentile(infra, 1.0));
+    for (int how = 0; how < 3; how++) {
+        int slow = int(
+            std::count_if(work[how].begin(), work[how].end(), [](double w) { return w > 1.0; }));
+        std::printf("%-34s late frames %3d; the frame's recording: median %.3f ms, 99th "
+                    "percentile %.3f ms, worst %.3f ms, over 1 ms in %d frames\n",
+                    names[how], late[how], percentile(work[how], 0.5), percentile(work[how], 0.99),
+                    percentile(work[how], 1.0), slow);
+    }
+    std::printf("syncs made in the frame: %zu, median %.2f ms, worst %.2f ms\n", syncs.size(),
+                percentile(syncs, 0.5), percentile(syncs, 1.0));
     fs::remove(file);
 }
