@@ -470,7 +470,7 @@ TEST(KeptGames, RunsStartedTogetherNeverShareAFile) {
         std::vector<std::thread> runs;
         for (int r = 0; r < 2; r++)
             runs.emplace_back([&, r] {
-                for (int n = 0; n < 10; n++) {
+                for (int n = 0; n < 13; n++) {
                     std::string why, path = NewGameFile(why);
                     if (path.empty()) continue;
                     made[r].push_back(path);
@@ -485,7 +485,7 @@ TEST(KeptGames, RunsStartedTogetherNeverShareAFile) {
             EXPECT_TRUE(all.insert(p).second) << p << " given to two runs";
             EXPECT_EQ(slurp(p), p + "\n") << "another run wrote into or emptied " << p;
         }
-    EXPECT_EQ(all.size(), 20u);
+    EXPECT_EQ(all.size(), 26u);
     fs::remove_all(d);
 }
 

@@ -467,8 +467,19 @@ TEST_F(RealWindow, WatchingAReplayShowsTheRunnersFrame) {
         SCOPED_TRACE(*c.renderer ? c.renderer : "the default renderer");
         start({"--play", script.string(), "--pause-at", "300"}, c.renderer);
         ASSERT_FALSE(win.empty()) << stderrtext();
-        Shot shown = grabuntil(pausedshown, 180); // 300 frames, on a machine that may be busy
+        // 300 frames, on a machine that may be busy. A paused window stands still: the frame
+        // is compared once two grabs in a row show it alike, never one caught while the
+        // window was still being drawn.
+        Shot shown, before;
+        waitfor(
+            [&] {
+                before = shown;
+                shown = grab("wait");
+                return pausedshown(shown) && shown.px == before.px;
+            },
+            180, 100);
         ASSERT_TRUE(pausedshown(shown)) << "the replay did not pause at tick 300";
+        ASSERT_EQ(shown.px, before.px) << "the paused window does not stand still";
         size_t same = 0, all = 0;
         for (int y = 0; y < 480; y++)
             for (int x = 0; x < 840; x++) {
