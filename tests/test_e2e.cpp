@@ -637,6 +637,8 @@ TEST_F(RealWindow, AGameKilledInTheMiddleOfAWaveGoesOnWhereItStood) {
     ASSERT_FALSE(win.empty()) << "no window for the continued game: " << stderrtext();
     Shot shown = grabuntil(panelshown);
     EXPECT_TRUE(panelshown(shown)) << "the continued game does not show";
+    // The window shows the last frame replayed just before the game goes live and says so.
+    waitfor([&] { return wenton(stderrtext()).first >= 0; });
     auto [tick, sum] = wenton(stderrtext());
     EXPECT_EQ(tick, last) << stderrtext();
     EXPECT_EQ(sum, checksumof(there)) << stderrtext();
@@ -681,6 +683,7 @@ TEST_F(RealWindow, ARecordingCutInALineGoesOnInANewFileAndStaysAsItWas) {
     start({"--continue", cut.string()});
     ASSERT_FALSE(win.empty()) << stderrtext();
     ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+    waitfor([&] { return wenton(stderrtext()).first >= 0; });
     EXPECT_EQ(wenton(stderrtext()).first, 700) << stderrtext();
     key("Escape");
     EXPECT_EQ(exitstatus(), 0) << stderrtext();
@@ -746,9 +749,10 @@ TEST_F(RealWindow, ATornGameGoesOnFromWhatItsFileProves) {
     kill(game, SIGKILL);
     waitpid(game, nullptr, 0);
     game = -1;
-    const std::string killed = slurp(kept[0]);
+    // Its whole lines: a kill may land in the middle of a write.
+    std::string killed = slurp(kept[0]);
+    killed.erase(killed.rfind('\n') + 1);
     fs::remove(kept[0]);
-    ASSERT_EQ(killed.back(), '\n') << "killed in the middle of a write";
     // The flip the header names, and the last one the whole lines prove: the last line with a
     // tick, or a checksum's. A header past a checksum the lines lack (they come every 600
     // flips) names flips that were lost.
@@ -791,6 +795,7 @@ TEST_F(RealWindow, ATornGameGoesOnFromWhatItsFileProves) {
         start({"--continue", torn.string()});
         ASSERT_FALSE(win.empty()) << stderrtext();
         ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+        waitfor([&] { return wenton(stderrtext()).first >= 0; });
         int64_t from = proven(t.text);
         EXPECT_EQ(wenton(stderrtext()).first, from) << stderrtext();
         key("Escape");

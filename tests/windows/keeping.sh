@@ -53,9 +53,12 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
 [ "$(ls "$kept" | wc -l)" -eq 1 ] || fail "$what: continued elsewhere: $(ls "$kept")"
-cmp -s -n "$(stat -c %s "$work/killed.txt")" "$work/killed.txt" "$file" ||
+# What was kept stays as it was but for the flip the header names, and the game goes on after it.
+kept_size=$(stat -c %s "$work/killed.txt")
+cmp -s <(tail -n +3 "$work/killed.txt") <(head -c "$kept_size" "$file" | tail -n +3) ||
     fail "$what: what was kept before changed"
-grep -q "^# continued at tick " "$file" || fail "$what: nothing was continued"
+tail -c +$((kept_size + 1)) "$file" | head -1 | grep -q "^# continued at tick " ||
+    fail "$what: not continued after what was kept"
 "$native/bin/tdsim" "$file" >"$work/replay.json" ||
     fail "the Linux runner differs from the continued game: $(cat "$work/replay.json")"
 grep -q '"ended":"escape"' "$work/replay.json" || fail "tdsim: $(cat "$work/replay.json")"
