@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORBETH_BUILD:-$root/build-asan}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORBETH_SANITIZE=ON \
     >/dev/null
-cmake --build "$build" --target bench_soak_continue >/dev/null
+cmake --build "$build" --target bench_soak_continue assets >/dev/null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 exec "$build/bin/bench_soak_continue" "${1:-10000000}" "${2:-100000}" 1

@@ -80,8 +80,11 @@ inline Continued continued(uint32_t seed, int64_t ticks, int64_t every, const st
             rec.framestart();
         };
         Player player(events, point.sums, upto, false, false);
-        simulate(player, o);
-        if (!player.check().ok())
+        SimResult r = simulate(player, o);
+        if (r.ended != "ticks")
+            c.fault =
+                "piece " + std::to_string(c.pieces) + " ended by " + r.ended + ": " + r.message;
+        else if (!player.check().ok())
             c.fault = "piece " + std::to_string(c.pieces) + ": " + player.check().verdict;
         c.checked += player.check().next;
         c.sum = statechecksum();
@@ -90,7 +93,9 @@ inline Continued continued(uint32_t seed, int64_t ticks, int64_t every, const st
     }
     SimOptions o;
     o.ticks = uint64_t(ticks / every * every);
-    simulate(all, o);
+    SimResult r = simulate(all, o);
+    if (r.ended != "ticks" && c.fault.empty())
+        c.fault = "the run without a break ended by " + r.ended;
     c.straight = statechecksum();
     return c;
 }
