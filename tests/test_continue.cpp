@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -464,13 +465,18 @@ struct StateHome {
 // made, so none empties another's game (the game each writes at once stays its own).
 TEST(KeptGames, RunsStartedTogetherNeverShareAFile) {
     fs::path d = scratchdir("together");
-    std::vector<std::string> made[2];
+    // Eight runs at once, three games each, let go together: a name checked free and then
+    // opened would be taken by two of them.
+    constexpr int kRuns = 8, kEach = 3;
+    std::vector<std::string> made[kRuns];
     {
         StateHome home(d / "state");
+        std::atomic<int> ready{0};
         std::vector<std::thread> runs;
-        for (int r = 0; r < 2; r++)
+        for (int r = 0; r < kRuns; r++)
             runs.emplace_back([&, r] {
-                for (int n = 0; n < 13; n++) {
+                for (ready++; ready < kRuns;) continue;
+                for (int n = 0; n < kEach; n++) {
                     std::string why, path = NewGameFile(why);
                     if (path.empty()) continue;
                     made[r].push_back(path);
@@ -485,7 +491,7 @@ TEST(KeptGames, RunsStartedTogetherNeverShareAFile) {
             EXPECT_TRUE(all.insert(p).second) << p << " given to two runs";
             EXPECT_EQ(slurp(p), p + "\n") << "another run wrote into or emptied " << p;
         }
-    EXPECT_EQ(all.size(), 26u);
+    EXPECT_EQ(all.size(), size_t(kRuns * kEach));
     fs::remove_all(d);
 }
 
