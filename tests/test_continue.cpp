@@ -4,15 +4,21 @@
 // unfinished game, and keeping the newest twenty. The window tests play a continued game.
 #include "command.h"
 #include "recorded.h"
+#include "platform/files.h"
+#include "replay/games.h"
 #include "waitfor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +85,43 @@ TEST(ContinuePoint, WhereTheGameStoodAndWhatIsKept) {
     EXPECT_EQ(p.headerend, head(50).size());
     EXPECT_EQ(p.sums.version, kGameVersion);
     EXPECT_EQ(p.sums.lastflipat, headerline().size() + 1 + kLastFlip.size());
+}
+
+// What a power cut leaves: the system may write the header's block and not the last lines', or
+// grow the file with blocks never written (zeros). The game goes on from the last flip the
+// lines prove, and says how many flips the header named past it.
+TEST(ContinuePoint, ATornFileGoesOnFromTheLastFlipItProves) {
+    auto head = [](int64_t last) { return headerline() + "\n" + lastflipline(last) + "\n"; };
+    const std::string upto1200 = "2 move 400 300\n2 down\n3 up\n" + checksumline(600, 1, false) +
+                                 "\n700 key space\n" + checksumline(1200, 2, false) + "\n";
+    const std::string zeros(4096, '\0');
+    struct Case {
+        const char* what;
+        std::string text;
+        int64_t lastflip; // where it goes on
+        int64_t lost;     // flips the header named past it
+        bool cut;         // a last line cut short is left out
+    } cases[] = {
+        {"whole", head(1700) + upto1200 + "1650 up\n", 1700, 0, false},
+        {"the header 600 flips ahead", head(1800) + upto1200, 1200, 600, false},
+        {"the header ahead past an input", head(2400) + upto1200 + "1300 down\n", 1300, 1100,
+         false},
+        {"the header ahead by less than a checksum's flips", head(1750) + upto1200, 1750, 0, false},
+        {"a cut last line", head(1700) + upto1200 + "1650 u", 1700, 0, true},
+        {"a zero tail", head(1700) + upto1200 + zeros, 1700, 0, true},
+        {"a zero tail in place of the last checksum",
+         head(1800) + upto1200.substr(0, upto1200.find("# checksum 1200")) + zeros, 700, 1100,
+         true},
+        {"no checksum yet", head(650) + "2 move 400 300\n", 2, 648, false},
+    };
+    for (const Case& c : cases) {
+        ContinuePoint p;
+        std::string error;
+        ASSERT_TRUE(continuepoint(c.text, p, error)) << c.what << ": " << error;
+        EXPECT_EQ(p.lastflip, c.lastflip) << c.what;
+        EXPECT_EQ(p.lost, c.lost) << c.what;
+        EXPECT_EQ(p.cutline != 0, c.cut) << c.what;
+    }
 }
 
 TEST(ContinuePoint, AFileThatIsNoGoodScriptIsRefusedByLine) {
@@ -397,6 +440,86 @@ TEST(KeptGames, TwentyOneRunsKeepTwenty) {
     std::vector<std::string> newest(made.begin() + 1, made.end());
     EXPECT_EQ(kept(), newest) << "not the newest twenty, or names that do not sort by time";
     EXPECT_EQ(slurp(games / "notes.txt"), "not a game\n");
+    fs::remove_all(d);
+}
+
+// The user's state folder pointed at `folder` for one test, in this process.
+struct StateHome {
+    std::string saved;
+    bool had;
+    explicit StateHome(const fs::path& folder) {
+        const char* before = std::getenv("XDG_STATE_HOME");
+        had = before != nullptr;
+        saved = had ? before : "";
+        setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    ~StateHome() {
+        if (had)
+            setenv("XDG_STATE_HOME", saved.c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+    }
+};
+
+// Runs started in the same second each get a file of their own: none takes a name another has
+// made, so none empties another's game (the game each writes at once stays its own).
+TEST(KeptGames, RunsStartedTogetherNeverShareAFile) {
+    fs::path d = scratchdir("together");
+    // Eight runs at once, three games each, let go together: a name checked free and then
+    // opened would be taken by two of them.
+    constexpr int kRuns = 8, kEach = 3;
+    std::vector<std::string> made[kRuns];
+    {
+        StateHome home(d / "state");
+        std::atomic<int> ready{0};
+        std::vector<std::thread> runs;
+        for (int r = 0; r < kRuns; r++)
+            runs.emplace_back([&, r] {
+                for (ready++; ready < kRuns;) continue;
+                for (int n = 0; n < kEach; n++) {
+                    std::string why, path = NewGameFile(why);
+                    if (path.empty()) continue;
+                    made[r].push_back(path);
+                    std::ofstream(path, std::ios::binary | std::ios::app) << path << "\n";
+                }
+            });
+        for (std::thread& t : runs) t.join();
+    }
+    std::set<std::string> all;
+    for (auto& run : made)
+        for (const std::string& p : run) {
+            EXPECT_TRUE(all.insert(p).second) << p << " given to two runs";
+            EXPECT_EQ(slurp(p), p + "\n") << "another run wrote into or emptied " << p;
+        }
+    EXPECT_EQ(all.size(), size_t(kRuns * kEach));
+    fs::remove_all(d);
+}
+
+// The oldest of twenty-one kept games is not removed while a program holds it, even shared (a
+// game continued from a file it cannot write goes on elsewhere, reading it); let go, it is.
+TEST(KeptGames, AGameBeingContinuedIsNeverRemoved) {
+    fs::path d = scratchdir("held");
+    StateHome home(d / "state");
+    fs::path games = d / "state" / "korbeth-td" / "games";
+    fs::create_directories(games);
+    auto when = fs::file_time_type::clock::now() - std::chrono::hours(100);
+    for (int n = 0; n <= kKeptGames; n++) {
+        fs::path g = games / ("2026-01-01-1000" + std::string(n < 10 ? "0" : "") +
+                              std::to_string(n) + ".txt");
+        spit(g, "game " + std::to_string(n) + "\n");
+        fs::last_write_time(g, when += std::chrono::hours(1));
+    }
+    fs::path oldest = games / "2026-01-01-100000.txt";
+    std::FILE* held = std::fopen(oldest.c_str(), "rb");
+    ASSERT_TRUE(held && LockFile(held, false));
+    DropOldGames();
+    EXPECT_TRUE(fs::exists(oldest)) << "the game being continued was removed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(games), fs::directory_iterator()),
+              kKeptGames + 1);
+    std::fclose(held);
+    DropOldGames();
+    EXPECT_FALSE(fs::exists(oldest));
+    EXPECT_EQ(std::distance(fs::directory_iterator(games), fs::directory_iterator()), kKeptGames);
     fs::remove_all(d);
 }
 

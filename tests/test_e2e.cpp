@@ -7,6 +7,8 @@
 #include "harness.h"
 #include "mixdown.h"
 #include "recorded.h"
+#include "replay/games.h"
+#include "replay/recorder.h"
 #include "waitfor.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -464,8 +467,19 @@ TEST_F(RealWindow, WatchingAReplayShowsTheRunnersFrame) {
         SCOPED_TRACE(*c.renderer ? c.renderer : "the default renderer");
         start({"--play", script.string(), "--pause-at", "300"}, c.renderer);
         ASSERT_FALSE(win.empty()) << stderrtext();
-        Shot shown = grabuntil(pausedshown, 180); // 300 frames, on a machine that may be busy
+        // 300 frames, on a machine that may be busy. A paused window stands still: the frame
+        // is compared once two grabs in a row show it alike, never one caught while the
+        // window was still being drawn.
+        Shot shown, before;
+        waitfor(
+            [&] {
+                before = shown;
+                shown = grab("wait");
+                return pausedshown(shown) && shown.px == before.px;
+            },
+            180, 100);
         ASSERT_TRUE(pausedshown(shown)) << "the replay did not pause at tick 300";
+        ASSERT_EQ(shown.px, before.px) << "the paused window does not stand still";
         size_t same = 0, all = 0;
         for (int y = 0; y < 480; y++)
             for (int x = 0; x < 840; x++) {
@@ -623,6 +637,8 @@ TEST_F(RealWindow, AGameKilledInTheMiddleOfAWaveGoesOnWhereItStood) {
     ASSERT_FALSE(win.empty()) << "no window for the continued game: " << stderrtext();
     Shot shown = grabuntil(panelshown);
     EXPECT_TRUE(panelshown(shown)) << "the continued game does not show";
+    // The window shows the last frame replayed just before the game goes live and says so.
+    waitfor([&] { return wenton(stderrtext()).first >= 0; });
     auto [tick, sum] = wenton(stderrtext());
     EXPECT_EQ(tick, last) << stderrtext();
     EXPECT_EQ(sum, checksumof(there)) << stderrtext();
@@ -667,6 +683,7 @@ TEST_F(RealWindow, ARecordingCutInALineGoesOnInANewFileAndStaysAsItWas) {
     start({"--continue", cut.string()});
     ASSERT_FALSE(win.empty()) << stderrtext();
     ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+    waitfor([&] { return wenton(stderrtext()).first >= 0; });
     EXPECT_EQ(wenton(stderrtext()).first, 700) << stderrtext();
     key("Escape");
     EXPECT_EQ(exitstatus(), 0) << stderrtext();
@@ -704,6 +721,235 @@ TEST_F(RealWindow, AFolderThatCannotBeUsedNeverStopsTheGame) {
         << said;
     EXPECT_NE(said.find("the game goes on unrecorded"), std::string::npos) << said;
     EXPECT_EQ(slurp(state), "a file where the state folder should be\n");
+}
+
+// ---- Faults of the machine ----
+
+// What a power cut leaves of a kept game, made from a game killed in the middle of its wave:
+// the header's block written and not the last lines', a last line cut short, the last lines
+// lost and the file grown by 4 KB never written (zeros). Each goes on from the last flip the
+// file proves, says what was lost, and the file it goes on in plays in the runner with every
+// checksum matching, to the Escape that ended it.
+TEST_F(RealWindow, ATornGameGoesOnFromWhatItsFileProves) {
+    start();
+    ASSERT_FALSE(win.empty()) << "no game window appeared; its stderr: " << stderrtext();
+    ASSERT_TRUE(titleshown(grabuntil(titleshown)));
+    clickat(400, 300);
+    ASSERT_TRUE(panelshown(grabuntil(panelshown)));
+    clickat(685, 85);
+    clickat(95, 35);
+    key("space");
+    std::vector<fs::path> kept;
+    ASSERT_TRUE(waitfor([&] {
+        kept = keptgames(dir / "state");
+        return kept.size() == 1 && slurp(kept[0]).find(" key space\n") != std::string::npos;
+    })) << "the game is not kept with its Space";
+    int64_t sent = lastflipof(kept[0]);
+    ASSERT_TRUE(waitfor([&] { return lastflipof(kept[0]) > sent + 700; }, 180));
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    game = -1;
+    // Its whole lines: a kill may land in the middle of a write.
+    std::string killed = slurp(kept[0]);
+    killed.erase(killed.rfind('\n') + 1);
+    fs::remove(kept[0]);
+    // The flip the header names, and the last one the whole lines prove: the last line with a
+    // tick, or a checksum's. A header past a checksum the lines lack (they come every 600
+    // flips) names flips that were lost.
+    auto named = [](const std::string& text) {
+        Checksums sums;
+        std::string error;
+        parserecorded(text.substr(0, text.rfind('\n') + 1), sums, error);
+        return sums.lastflip;
+    };
+    auto proven = [&](const std::string& text) {
+        std::string whole = text.substr(0, text.rfind('\n') + 1);
+        std::vector<ScriptEvent> events;
+        Checksums sums;
+        std::string error;
+        EXPECT_TRUE(parsescript(whole, events, error) && parserecorded(whole, sums, error));
+        int64_t lastsum = sums.every.empty() ? 0 : sums.every.back().tick;
+        int64_t upto = std::max(lastsum, events.empty() ? 0 : events.back().tick);
+        return sums.lastflip >= lastsum + kChecksumEvery ? upto : std::max(upto, sums.lastflip);
+    };
+    int64_t last = named(killed);
+    std::string lastline = killed.substr(killed.rfind('\n', killed.size() - 2) + 1);
+    std::string ahead = killed;
+    ahead.replace(ahead.find(lastflipline(last)), lastflipline(last).size(),
+                  lastflipline(last + 600));
+    struct Tear {
+        const char* what;
+        std::string text;
+        bool elsewhere; // it goes on in a new kept file, the torn one left as it is
+    } tears[] = {
+        {"the header 600 flips ahead", ahead, false},
+        {"its last line cut", killed.substr(0, killed.size() - 3), true},
+        {"its last line lost to 4 KB of zeros",
+         killed.substr(0, killed.size() - lastline.size()) + std::string(4096, '\0'), true},
+    };
+    ASSERT_LT(proven(ahead), last) << "no flip lost";
+    for (const Tear& t : tears) {
+        SCOPED_TRACE(t.what);
+        fs::path torn = dir / "torn.txt";
+        { std::ofstream(torn, std::ios::binary) << t.text; }
+        start({"--continue", torn.string()});
+        ASSERT_FALSE(win.empty()) << stderrtext();
+        ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+        waitfor([&] { return wenton(stderrtext()).first >= 0; });
+        int64_t from = proven(t.text);
+        EXPECT_EQ(wenton(stderrtext()).first, from) << stderrtext();
+        key("Escape");
+        ASSERT_EQ(exitstatus(), 0) << stderrtext();
+        std::string said = stderrtext();
+        if (named(t.text) > from) {
+            EXPECT_NE(said.find(": " + std::to_string(named(t.text) - from) + " flips were lost"),
+                      std::string::npos)
+                << said;
+        }
+        fs::path goeson = torn;
+        if (t.elsewhere) {
+            EXPECT_NE(said.find("was cut short"), std::string::npos) << said;
+            EXPECT_EQ(slurp(torn), t.text) << "the torn file was changed";
+            std::vector<fs::path> now = keptgames(dir / "state");
+            ASSERT_EQ(now.size(), 1u) << said;
+            goeson = now[0];
+        }
+        Outcome whole = replay(goeson);
+        EXPECT_EQ(whole.status, 0) << whole.out;
+        EXPECT_NE(whole.out.find("\"ended\":\"escape\""), std::string::npos) << whole.out;
+        for (const fs::path& k : keptgames(dir / "state")) fs::remove(k);
+    }
+}
+
+// The note over the window's frame that says the game is not being kept: white letters on a
+// dark box at the bottom left of the canvas, on the title as over the game.
+bool noteshown(const Shot& s) {
+    if (s.w < 840 || s.h < 480) return false;
+    int white = 0, dark = 0;
+    for (int y = 452; y < 472; y++)
+        for (int x = 6; x < 200; x++) {
+            uint32_t p = s.at(x, y);
+            white += near(p, 0xFFFFFF, 30);
+            dark += (p >> 16 & 255) + (p >> 8 & 255) + (p & 255) < 120;
+        }
+    return white > 300 && dark > 1000;
+}
+
+// A small memory-backed folder mounted for a test, unmounted after it; none where this machine
+// lets the test mount nothing (not root, no sudo without a password).
+struct SmallDisk {
+    fs::path at;
+    bool mounted = false;
+    SmallDisk(const fs::path& where, const std::string& options) : at(where) {
+        fs::create_directories(at);
+        for (const char* how : {"", "sudo -n "}) {
+            int status = 1;
+            sh(std::string(how) + "mount -t tmpfs -o " + options + " korbeth-test '" + at.string() +
+                   "' 2>/dev/null",
+               &status);
+            if (status == 0) {
+                mounted = true;
+                sudo = how;
+                break;
+            }
+        }
+    }
+    void remount(const std::string& options) {
+        sh(sudo + "mount -o remount," + options + " '" + at.string() + "'");
+    }
+    ~SmallDisk() {
+        if (mounted) sh(sudo + "umount -l '" + at.string() + "'");
+    }
+    std::string sudo;
+};
+
+// A disk that fills up, or a folder that cannot be written, costs the keeping of the new game,
+// never the game: it opens and plays, the window and stderr say once that it is not being
+// kept, Escape ends it with status 0, and the games kept before are as they were, none removed
+// to make room. Once there is room again, the next game is kept.
+TEST_F(RealWindow, AFullOrReadOnlyDiskCostsTheKeepingNeverTheGameNorAGameKeptBefore) {
+    SmallDisk disk(dir / "disk", "size=256k,mode=0755");
+    if (!disk.mounted)
+        GTEST_SKIP() << "cannot mount a small disk here (mount -t tmpfs needs root, or sudo "
+                        "without a password): the full disk is not tried";
+    state = disk.at / "state";
+    fs::path games = state / "korbeth-td" / "games";
+    fs::create_directories(games);
+    // Twenty kept games: a twenty-first kept would remove the oldest.
+    std::map<fs::path, std::string> before;
+    for (int n = 0; n < kKeptGames; n++) {
+        fs::path g = games / ("2026-01-01-1000" + std::string(n < 10 ? "0" : "") +
+                              std::to_string(n) + ".txt");
+        std::ofstream(g, std::ios::binary)
+            << recordingheader() << "2 click 400 300\n# game " << n << "\n";
+        before[g] = slurp(g);
+    }
+    struct Fault {
+        const char* what;
+        std::function<void()> make, undo;
+    } faults[] = {
+        {"a full disk",
+         [&] {
+             sh("dd if=/dev/zero of='" + (disk.at / "filler").string() + "' bs=4k 2>/dev/null");
+         },
+         [&] { fs::remove(disk.at / "filler"); }},
+        {"a read-only folder", [&] { disk.remount("ro"); }, [&] { disk.remount("rw"); }},
+    };
+    auto kept = [&] { return keptgames(state); };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        f.make();
+        start();
+        ASSERT_FALSE(win.empty()) << stderrtext();
+        EXPECT_TRUE(noteshown(grabuntil(noteshown)))
+            << "the window does not say it: " << stderrtext();
+        clickat(400, 300);
+        ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+        key("space");
+        key("Escape");
+        EXPECT_EQ(exitstatus(), 0) << stderrtext();
+        std::string said = stderrtext();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("the game goes on unrecorded"), std::string::npos) << said;
+        for (auto& [g, text] : before) EXPECT_EQ(slurp(g), text) << g << " changed or removed";
+        EXPECT_EQ(kept().size(), before.size()) << "a file was left, or a game removed";
+        f.undo();
+
+        // Room again: the next game is kept, and the oldest makes room for it.
+        start();
+        ASSERT_FALSE(win.empty()) << stderrtext();
+        ASSERT_TRUE(titleshown(grabuntil(titleshown))) << stderrtext();
+        clickat(400, 300);
+        ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+        key("Escape");
+        EXPECT_EQ(exitstatus(), 0) << stderrtext();
+        EXPECT_EQ(stderrtext(), "");
+        std::vector<fs::path> now = kept();
+        ASSERT_EQ(now.size(), before.size()) << "not kept";
+        EXPECT_NE(slurp(now.back()).find("# checksum end"), std::string::npos);
+        fs::remove(now.back());
+        for (auto& [g, text] : before)
+            if (!fs::exists(g)) std::ofstream(g, std::ios::binary) << text;
+    }
+}
+
+// The kept games' folder removed while a game is played: the game plays on, and within a few
+// seconds the window and stderr say once that it is not being kept; Escape ends it cleanly.
+TEST_F(RealWindow, AKeptGamesFolderRemovedMidGameIsToldOnce) {
+    start();
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    ASSERT_TRUE(titleshown(grabuntil(titleshown)));
+    clickat(400, 300);
+    ASSERT_TRUE(panelshown(grabuntil(panelshown)));
+    ASSERT_EQ(keptgames(dir / "state").size(), 1u);
+    fs::remove_all(dir / "state");
+    EXPECT_TRUE(noteshown(grabuntil(noteshown))) << "the window does not say it: " << stderrtext();
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
+    std::string said = stderrtext();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("the game goes on unrecorded"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(dir / "state")) << "the folder came back";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The frame loop, played through the whole program: when Space takes effect, how Escape ends
 // the program, and the per-frame re-seeding that makes every run replayable.
 #include "harness.h"
+#include "platform/pinternal.h"
 #include "state/random.h"
 #include "state/state.h"
 
@@ -52,6 +53,22 @@ TEST(FrameLoop, StoredSeedMovesOnByExactlyOneDrawEachFrame) {
         RandomInt(1, 2);
         ASSERT_EQ(CurrentSeed(), seeds[i]) << "frame " << i;
     }
+}
+
+// A machine up for 24.8 days has a clock past the largest int: the frame's draw wraps round with
+// it (the sanitizers would stop an overflow) and the game is the one it always was.
+TEST(FrameLoop, AClockAboutToWrapPlaysTheSameGame) {
+    const std::string script = std::string(kStartGame) + "6 key space\n";
+    auto run = [&](int64_t from) {
+        std::vector<uint64_t> sums;
+        play(script, 700, Backend::HeadlessNone, [&](uint64_t t) {
+            if (t == 1) gVirtualMillis = from; // set after the reset at the first flip
+            if (t % 50 == 0) sums.push_back(statechecksum());
+        });
+        return sums;
+    };
+    EXPECT_EQ(run(0), run(int64_t(INT32_MAX) - 1001780 - 3000));
+    EXPECT_EQ(run(0), run(int64_t(UINT32_MAX) - 3000));
 }
 
 TEST(FrameLoop, TwoRunsOfOneScriptPlayTheSameGame) {

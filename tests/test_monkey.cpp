@@ -1,6 +1,8 @@
 // Random play: seeded monkey input through the whole program, with the state checked after
 // every flip (each entity in one list, nothing NaN, members in range, money moved only by the
 // rules). bench/soak.sh plays the same monkey for a million ticks and more.
+#include "command.h"
+#include "continuing.h"
 #include "monkey.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,20 @@ TEST_P(Monkey, RandomPlayBreaksNoRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// Killed every 20,000 flips and continued from its file each time, the monkey's game is the one
+// it plays without a break, and every checksum its file holds is met when it catches up.
+// bench/soak_continue.sh plays ten million flips, continued every 100,000.
+TEST(MonkeyContinued, KilledAndContinuedTenTimesItPlaysTheSameGame) {
+    fs::path d = scratchdir("continued");
+    monkey::Continued c = monkey::continued(7, 200000, 20000, (d / "game.txt").string());
+    EXPECT_EQ(c.fault, "");
+    EXPECT_EQ(c.pieces, 10u);
+    EXPECT_EQ(c.sum, c.straight) << "the continued game ended elsewhere";
+    // Each continuation checks every checksum before it: 33 in each 20,000 flips.
+    EXPECT_GE(c.checked, 33u * (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9));
+    fs::remove_all(d);
+}
 
 // The checker itself must refuse money that no rule can make, or a silent pass means nothing.
 TEST(MonkeyMoney, LegalAndIllegalChanges) {

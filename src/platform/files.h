@@ -14,3 +14,16 @@ std::string StateFolder();
 // Takes `file` for this process, shared or alone, without waiting: false when another process
 // holds it (a game still writing its recording). Reading and writing are not held up.
 bool LockFile(std::FILE* file, bool exclusive);
+
+// Makes an empty file at `path` only if nothing has that name yet, so that two programs never
+// take one name: false with errno set (EEXIST when the name is taken) otherwise.
+bool MakeNewFile(const std::string& path);
+
+// Starts writing what has been flushed of `file` through to the disk itself, past the system's
+// caches, so that a power cut loses nothing written before. A disk may take a long while, so
+// the write goes on beside the program, which never waits for it; one at a time: a call while
+// one is under way starts none. False, with errno, when the one before failed (a full disk, a
+// disk gone): what was written since it is not kept.
+bool SyncFile(std::FILE* file);
+// Waits for the sync under way, if any: before `file` is closed. False, with errno, if it failed.
+bool SyncFileDone(std::FILE* file);

@@ -1,4 +1,5 @@
-// What the window draws over the game's frame: "PAUSED", the fast-forward tag and the volume.
+// What the window draws over the game's frame: "PAUSED", the fast-forward tag, the volume and a
+// note for the player.
 // They go on the picture on screen only, never into the canvas the game draws on, which must
 // hold the game's own frame for the next one.
 #include "platform/pinternal.h"
@@ -34,6 +35,13 @@ void label(const char* text, float x, float y, float scale) {
 
 bool volumeup() { return SDL_GetTicks64() < gControls.volumeshown; }
 
+// A note for the player, and until when it shows (0: from its first frame on screen).
+constexpr uint64_t kNoteMs = 10000;
+std::string note;
+uint64_t noteuntil = 0;
+
+bool noteup() { return !note.empty() && (noteuntil == 0 || SDL_GetTicks64() < noteuntil); }
+
 } // namespace
 
 void DrawOverlays() {
@@ -49,11 +57,21 @@ void DrawOverlays() {
                                               std::string(8 - gControls.volume, '.');
         label(v.c_str(), 640 - float(v.size()) * 8, gControls.speed != 1 ? 48 : 8, 1);
     }
+    if (noteup()) {
+        if (noteuntil == 0) noteuntil = SDL_GetTicks64() + kNoteMs;
+        label(note.c_str(), 8, kCanvasH - 26, 1);
+    }
 }
 
-bool OverlaysShown() { return gControls.paused || gControls.speed != 1 || volumeup(); }
+bool OverlaysShown() { return gControls.paused || gControls.speed != 1 || volumeup() || noteup(); }
+
+void ShowNote(const std::string& text) {
+    note = text;
+    noteuntil = 0;
+}
 
 int OverlayKey() {
     return int(gControls.paused) | gControls.speed << 1 | int(volumeup()) << 4 |
-           gControls.volume << 5 | int(gControls.muted) << 9 | int(gControls.integerscale) << 10;
+           gControls.volume << 5 | int(gControls.muted) << 9 | int(gControls.integerscale) << 10 |
+           int(noteup()) << 11;
 }

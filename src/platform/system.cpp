@@ -188,3 +188,4 @@ void SetStateProbe(uint64_t (*checksum)()) { gStateProbe = checksum; }
 
 std::string StateFolder() { return TargetStateFolder(); }
 bool LockFile(std::FILE* file, bool exclusive) { return TargetLockFile(file, exclusive); }
+bool MakeNewFile(const std::string& path) { return TargetMakeNewFile(path); }

@@ -28,6 +28,13 @@ std::string TargetStateFolder();
 // holds it (a game still writing its recording). Reading and writing the file are not held up.
 bool TargetLockFile(std::FILE* file, bool exclusive);
 
+// Makes an empty file at `path` only if nothing has that name yet; false with errno otherwise.
+bool TargetMakeNewFile(const std::string& path);
+
+// Writes `file`, flushed already, through to the disk, waiting for it; false with errno when
+// the disk refused. Called beside the program, while the file is written on.
+bool TargetSyncFile(std::FILE* file);
+
 // Waits in real time until `t`, returning as close after it as the machine allows. A time
 // already past returns at once, except on the web, where even a late frame yields once: the
 // browser shows the frame and hands over input only while the page waits. Returns the time the

@@ -3,6 +3,7 @@
 #include "platform/pinternal.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +53,13 @@ std::string TargetStateFolder() {
 bool TargetLockFile(std::FILE* file, bool exclusive) {
     return flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
 }
+
+bool TargetMakeNewFile(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd >= 0 && close(fd) == 0;
+}
+
+bool TargetSyncFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
 std::chrono::steady_clock::time_point TargetWaitUntil(std::chrono::steady_clock::time_point t) {
     // Sleep on the fine clock until just before the target, then spin for the rest. Yielding

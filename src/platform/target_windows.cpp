@@ -7,6 +7,7 @@
 #include <io.h>
 #include <timeapi.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,6 +65,26 @@ bool TargetLockFile(std::FILE* file, bool exclusive) {
     at.OffsetHigh = 0x7FFFFFFF;
     DWORD how = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
     return h != INVALID_HANDLE_VALUE && LockFileEx(h, how, 0, 1, 0, &at);
+}
+
+bool TargetMakeNewFile(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
+                : error == ERROR_ACCESS_DENIED                              ? EACCES
+                : error == ERROR_DISK_FULL                                  ? ENOSPC
+                : error == ERROR_PATH_NOT_FOUND                             ? ENOENT
+                                                                            : EIO;
+        return false;
+    }
+    return CloseHandle(h) != 0;
+}
+
+bool TargetSyncFile(std::FILE* file) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
 }
 
 std::chrono::steady_clock::time_point TargetWaitUntil(std::chrono::steady_clock::time_point t) {

@@ -12,6 +12,7 @@
 #include <wasm_simd128.h>
 #endif
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -53,6 +54,12 @@ std::string TargetStateFolder() { return ""; }
 
 // One page, one game.
 bool TargetLockFile(std::FILE*, bool) { return true; }
+// Nor does it keep files of its own for a power cut to lose.
+bool TargetMakeNewFile(const std::string&) {
+    errno = ENOSYS;
+    return false;
+}
+bool TargetSyncFile(std::FILE*) { return true; }
 
 std::chrono::steady_clock::time_point TargetWaitUntil(std::chrono::steady_clock::time_point t) {
     using Clock = std::chrono::steady_clock;

@@ -55,11 +55,12 @@ std::vector<Kept> keptgames(const std::string& folder, std::error_code& ec) {
     return games;
 }
 
-// A game that a running program is still writing holds its file alone.
+// A game that a running program is still writing holds its file alone, and one it is reading to
+// continue holds it shared: either keeps it from being taken alone.
 bool inplay(const fs::path& path) {
     std::FILE* f = std::fopen(path.string().c_str(), "rb");
     if (!f) return false;
-    bool free = LockFile(f, false);
+    bool free = LockFile(f, true);
     std::fclose(f);
     return !free;
 }
@@ -94,23 +95,31 @@ std::string NewGameFile(std::string& why) {
     std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::gmtime(&now));
+    // Made only if the name is free: another run started in the same second takes the next.
     std::string path;
-    for (int n = 0; n <= 26 && path.empty(); n++) {
+    int error = 0;
+    for (int n = 0; n <= 26 && path.empty() && !error; n++) {
         std::string name = stamp + (n ? std::string(1, char('a' + n - 1)) : "") + ".txt";
-        if (!fs::exists(folder + name, ec)) path = folder + name;
+        if (MakeNewFile(folder + name))
+            path = folder + name;
+        else if (errno != EEXIST)
+            error = errno;
     }
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-    if (!f) {
+    if (path.empty()) {
         why = "cannot keep games in " + folder + " (" +
-              (path.empty() ? "too many games started this second" : std::strerror(errno)) + ")";
+              (error ? std::strerror(error) : "too many games started this second") + ")";
         return "";
     }
-    std::fclose(f);
-    // This game is the newest; a game still being played is never removed.
+    return path;
+}
+
+void DropOldGames() {
+    std::string folder = GamesFolder();
+    if (folder.empty()) return;
+    std::error_code ec;
     int kept = 0;
     for (const Kept& g : keptgames(folder, ec))
         if (++kept > kKeptGames && !inplay(g.path)) fs::remove(g.path, ec);
-    return path;
 }
 
 std::string LastUnfinishedGame(std::string& why) {

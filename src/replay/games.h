@@ -12,9 +12,13 @@ inline constexpr int kKeptGames = 20;
 std::string GamesFolder();
 
 // Makes a new, empty file there for this run, named by the time it starts so that the names
-// sort by time, after removing all but the newest kKeptGames (never one still being played);
-// "" with `why` when the folder cannot take it.
+// sort by time. The file is this run's alone: a name already taken is never opened. "" with
+// `why` when the folder cannot take it.
 std::string NewGameFile(std::string& why);
+
+// Removes all but the newest kKeptGames, never one still being played or continued: once a new
+// game's file holds its start, so that a game that cannot be kept costs no game kept before.
+void DropOldGames();
 
 // The newest kept game of this version that was not over: the program ended before the title
 // screen came back after it. "" with `why` when there is none.

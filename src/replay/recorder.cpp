@@ -2,6 +2,7 @@
 // and the header's last flip stamped in place after them.
 #include "replay/recorder.h"
 
+#include "platform/driver.h"
 #include "platform/files.h"
 
 #include <cerrno>
@@ -55,6 +56,8 @@ void Recorder::start(std::FILE* file, const std::string& path, const std::string
     lines = text;
     lastx = lasty = 0;
     lastlevel = level;
+    lastwave = false;
+    syncsoon = true; // a file new, or cut back, reaches the disk at once
     movestart = std::string::npos;
     if (std::fseek(out, 0, SEEK_END) != 0) lost();
     flushlines(tick);
@@ -77,13 +80,16 @@ void Recorder::took(const ScriptEvent& e) {
     write(scriptline(e), e.verb == ScriptEvent::Move);
 }
 
-void Recorder::flipped(int64_t tick, uint64_t sum, int level) {
+void Recorder::flipped(int64_t tick, uint64_t sum, int level, bool wave) {
     if (!out) return;
     if (wantsum(tick)) write(checksumline(tick, sum, false));
     if (level != lastlevel) {
         write(levelline(tick, level));
         lastlevel = level;
+        syncsoon = true;
     }
+    if (wave != lastwave) syncsoon = true;
+    lastwave = wave;
     flushlines(tick);
 }
 
@@ -95,6 +101,9 @@ void Recorder::end(int64_t tick, uint64_t sum) {
 
 void Recorder::close(bool remove) {
     if (!out) return;
+    // What the game came to reaches the disk before the program ends.
+    SyncFileDone(out);
+    if (!remove && SyncFile(out)) SyncFileDone(out);
     std::fclose(out);
     out = nullptr;
     lines.clear();
@@ -103,9 +112,14 @@ void Recorder::close(bool remove) {
 }
 
 void Recorder::lost() {
+    std::string error = std::strerror(errno);
     std::fprintf(stderr, "korbeth-td: cannot write the recording %s: the game goes on unrecorded\n",
                  why(outpath).c_str());
-    close();
+    ShowNote("This game is not being kept: " + error);
+    SyncFileDone(out);
+    std::fclose(out);
+    out = nullptr;
+    lines.clear();
 }
 
 // Writes the lines so far at the end of the file and, with a `stamp` of 0 or more, the flip the
@@ -122,5 +136,16 @@ void Recorder::flushlines(int64_t stamp) {
              std::fwrite(digits.data(), 1, digits.size(), out) == digits.size() &&
              std::fseek(out, 0, SEEK_END) == 0;
     }
-    if (!ok || std::fflush(out) != 0) lost();
+    if (!ok || std::fflush(out) != 0) return lost();
+    // Synced seldom: every flip would wait on the disk sixty times a second. A file whose
+    // folder was removed takes every write and keeps none of it.
+    auto now = std::chrono::steady_clock::now();
+    if (stamp >= 0 && (syncsoon || now - synced >= kSyncEvery)) {
+        syncsoon = false;
+        synced = now;
+        std::error_code ec;
+        bool gone = !fs::exists(outpath, ec) && !ec;
+        if (gone) errno = ENOENT;
+        if (gone || !SyncFile(out)) lost();
+    }
 }

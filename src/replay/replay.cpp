@@ -369,6 +369,19 @@ bool continuepoint(std::string_view text, ContinuePoint& point, std::string& err
     ReplayCheck check;
     check.want = sums;
     int64_t last = check.lasttick(events);
+    // A power cut may leave the header naming a later flip than the lines hold: the system
+    // wrote the header's block to the disk and not those of the last lines. Every 600th flip's
+    // checksum is written before the header names that flip, so a header past a checksum the
+    // lines lack names flips whose input is gone: the game goes on from the last flip its lines
+    // name, the last one the file proves.
+    if (sums.lastflip >= 0 && !sums.hasend) {
+        int64_t lastsum = sums.every.empty() ? 0 : sums.every.back().tick;
+        int64_t proven = std::max(lastsum, events.empty() ? 0 : events.back().tick);
+        if (sums.lastflip >= lastsum + kChecksumEvery && sums.lastflip > proven) {
+            point.lost = sums.lastflip - proven;
+            last = proven;
+        }
+    }
     point.lastflip = last;
 
     // The Escape that ended the program is not played again, nor is its end kept: the lines

@@ -120,10 +120,12 @@ struct ContinuePoint {
     std::string again;               // lines after `keep` written again (the last tick's input)
     size_t headerend = 0;            // where the lines after the header (and its last flip) start
     int cutline = 0;                 // the number of a last line that was cut short, or 0
+    int64_t lost = 0;                // flips the header names past the last the lines prove
 };
 
 // Reads a recording (or any script) for continuing it. A last line without its newline was cut
-// short when the program stopped and is left out (`cutline` says so); an Escape in the last
+// short when the program stopped and is left out (`cutline` says so); a header that names a
+// later flip than the lines prove is not followed (`lost` says by how much); an Escape in the last
 // tick, which ended the program, is left out with its end checksum. False with `error` naming
 // the line when the rest is not a good script.
 bool continuepoint(std::string_view text, ContinuePoint& point, std::string& error);

@@ -77,7 +77,8 @@ class Session : public Driver {
         int64_t tick = int64_t(flips);
         if (!player) {
             if (rec.recording())
-                rec.flipped(tick, rec.wantsum(tick) ? statechecksum() : 0, gamelevel());
+                rec.flipped(tick, rec.wantsum(tick) ? statechecksum() : 0, gamelevel(),
+                            waveon != 0);
             return Next::GoOn;
         }
         Next next = player->flipped(tick, player->wantsum(tick) ? statechecksum() : 0);
@@ -176,6 +177,13 @@ void Session::golive(int64_t tick) {
                      "korbeth-td: %s: its last line (line %d) was cut short when the game "
                      "stopped, and is left out\n",
                      watched.c_str(), point.cutline);
+    if (point.lost)
+        std::fprintf(stderr,
+                     "korbeth-td: %s: %" PRId64 " flips were lost: its header names flip %" PRId64
+                     " but its lines stop at flip %" PRId64
+                     " (the machine stopped before they reached the disk); the game goes on "
+                     "from there\n",
+                     watched.c_str(), point.lost, point.sums.lastflip, tick);
     std::string error;
     if (!recordto.empty() && !newfile && !other) {
         // On in the file itself: its end (the Escape that ended the program, its checksum)
@@ -206,6 +214,7 @@ void Session::golive(int64_t tick) {
             std::string body = sourcetext.substr(from, point.keep - from);
             rec.start(f, to, recordingheader() + body + point.again + note, recordingflipat(), tick,
                       point.sums.level);
+            if (newfile && rec.recording()) DropOldGames();
             if (newfile)
                 std::fprintf(stderr, "korbeth-td: %s is left as it is; the game goes on in %s\n",
                              watched.c_str(), to.c_str());
@@ -239,13 +248,20 @@ bool RecordGame(const std::string& path, std::string& error) {
 }
 
 bool KeepNewGame(std::string& error) {
+    // The file was made by this run alone: on a failure it is removed, and no other.
     std::string path = NewGameFile(error);
+    std::error_code ec;
     if (path.empty() || !RecordGame(path, error)) {
-        std::error_code ec;
         if (!path.empty()) fs::remove(path, ec);
         return false;
     }
+    if (!current->rec.recording()) {
+        // Its start could not be written (a full disk): told already, and nothing in it.
+        fs::remove(path, ec);
+        return true;
+    }
     current->keptnew = true;
+    DropOldGames();
     return true;
 }
 

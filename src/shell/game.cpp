@@ -12,6 +12,7 @@
 #include "towers/sidepanel.h"
 #include "state/random.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -22,10 +23,11 @@ constexpr int kSpace = 32;
 bool firststart = true;
 
 // The random state moves on by exactly one draw here, whatever the clock says: the clock only
-// changes the range of the discarded draw.
+// changes the range of the discarded draw. The clock's milliseconds wrap round every 49.7 days of
+// a machine's uptime, so the sum wraps as they do instead of overflowing.
 void reseed(int range) {
     SeedRandom(seed);
-    RandomInt(ClockMillis() + range, 1);
+    RandomInt(int(uint32_t(ClockMillis()) + uint32_t(range)), 1);
     seed = CurrentSeed();
 }
 

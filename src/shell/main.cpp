@@ -136,6 +136,7 @@ void recordnew(const Options& o) {
         if (!RecordGame(o.record, why)) Fatal(why.c_str());
     } else if (!o.norecord && !KeepNewGame(why)) {
         std::fprintf(stderr, "korbeth-td: %s: the game goes on unrecorded\n", why.c_str());
+        ShowNote("This game is not being kept");
     }
 }
 

@@ -202,6 +202,7 @@ grep -q "^# continued at tick " "$game/continued.txt" || fail "$what: nothing wa
 "$native/bin/tdsim" "$game/continued.txt" >"$work/replay.json" ||
     fail "the Linux runner differs from the continued game: $(cat "$work/replay.json")"
 say "korbeth-td.exe --continue: the game where Escape left it, continued in the same file"
+. "$root/tests/windows/keeping.sh"
 
 # --- Without a sound device (Wine's sound drivers left out), the game says so in one line and
 # plays a short watched game to its end, on SDL's unseen video driver.
