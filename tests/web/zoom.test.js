@@ -245,10 +245,14 @@ test("panning stops at the picture's edges, Fit and two double-tapped fingers sh
     const middle = (r) => oncanvas(r, [(r.stage.left + r.stage.right) / 2,
                                        (r.stage.top + r.stage.bottom) / 2]);
     await page.setViewport(upright);
+    // The page lays itself out again in more than one step (the bar moves, then the stage and
+    // the picture follow it): the view is read once two reads in a row agree.
+    let last = null;
     const turned = await h.until(async () => {
-        const t = await where(page);
-        return t.width < before.width ? t : null;
-    }, () => "the page to turn upright");
+        const t = await where(page), same = JSON.stringify(t) === JSON.stringify(last);
+        last = t;
+        return t.width < before.width && same ? t : null;
+    }, () => "the page to turn upright and stand still");
     const uprightfit = turned.stage.right - turned.stage.left; // upright, the fit spans the width
     near(turned.width / uprightfit, before.width / fit.width, "the zoom upright", 0.02);
     const [was, is] = [middle(before), middle(turned)];
