@@ -49,11 +49,15 @@ void DrawOverlays() {
                                               std::string(8 - gControls.volume, '.');
         label(v.c_str(), 640 - float(v.size()) * 8, gControls.speed != 1 ? 48 : 8, 1);
     }
+    DrawOffer();
 }
 
-bool OverlaysShown() { return gControls.paused || gControls.speed != 1 || volumeup(); }
+bool OverlaysShown() {
+    return gControls.paused || gControls.speed != 1 || volumeup() || OfferUp() || NoteUp();
+}
 
 int OverlayKey() {
     return int(gControls.paused) | gControls.speed << 1 | int(volumeup()) << 4 |
-           gControls.volume << 5 | int(gControls.muted) << 9 | int(gControls.integerscale) << 10;
+           gControls.volume << 5 | int(gControls.muted) << 9 | int(gControls.integerscale) << 10 |
+           int(OfferUp()) << 11;
 }

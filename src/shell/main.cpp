@@ -6,6 +6,7 @@
 #include "replay/games.h"
 #include "replay/session.h"
 #include "shell/game.h"
+#include "shell/lastgame.h"
 #include "state/checksum.h"
 
 #include <cstdio>
@@ -154,7 +155,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     RequireDisplay();
-    if (o.play.empty() && !(o.continuing && resume(o))) recordnew(o);
+    // Opened plainly, the window offers the last unfinished game, and the answer decides what
+    // is recorded; asked for a recording of any kind, or for none, the game does as asked.
+    bool plain = o.play.empty() && !o.continuing && o.record.empty() && !o.norecord;
+    if (!(plain && OfferLastGame()) && o.play.empty() && !(o.continuing && resume(o))) recordnew(o);
     SetWindowOptions(o.speed, o.integerscale);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
     if (AtTerminal()) std::fputs(kKeysLine, stderr);
