@@ -239,7 +239,7 @@ setup=$win/korbeth-td-$version-windows-x64-setup.exe
 [ -f "$setup" ] || fail "no $setup (scripts/windows builds it)"
 strings -e l "$setup" | grep -qx "$version" || fail "the installer carries no version resource"
 # A Windows folder of this prefix, as a path here.
-folder() { "$wine" winepath -u "$("$wine" cmd /c echo "$1" | unix)" 2>/dev/null; }
+folder() { "$wine" winepath -u "$("$wine" cmd /c echo "$1" | unix | tr -d '"')" 2>/dev/null; }
 installed=$(folder '%LOCALAPPDATA%\Programs\korbeth-td')
 menu=$(folder "%APPDATA%\Microsoft\Windows\Start Menu\Programs")/"Korbeth's Tower Defense"
 games=$(folder '%LOCALAPPDATA%\korbeth-td\games')
