@@ -402,7 +402,9 @@ TEST(ContinuedGames, TheNewestGameThatCannotBeContinuedSaysWhy) {
         std::string why, cannot = "unset";
         EXPECT_EQ(LastUnfinishedGame(why, &cannot), "") << c.what;
         EXPECT_EQ(cannot.substr(0, c.why.size()), c.why) << c.what << ": " << cannot;
-        if (c.why.empty()) EXPECT_EQ(cannot, "") << c.what;
+        if (c.why.empty()) {
+            EXPECT_EQ(cannot, "") << c.what;
+        }
         fs::remove_all(d);
     }
     if (was)
