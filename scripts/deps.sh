@@ -14,5 +14,6 @@ need_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev)
-# Cross-building for Windows with MinGW-w64 (its tests add Debian's Wine).
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev)
+# Cross-building for Windows with MinGW-w64, and its installer with NSIS (its tests add
+# Debian's Wine).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis)

@@ -3,8 +3,8 @@
 // from a recording, refusing one that plays differently without touching it, finding the last
 // unfinished game, and keeping the newest twenty. The window tests play a continued game.
 #include "command.h"
-#include "recorded.h"
 #include "platform/files.h"
+#include "recorded.h"
 #include "replay/games.h"
 #include "waitfor.h"
 
@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -404,6 +405,53 @@ TEST(ContinuedGames, TheLastUnfinishedGameIsFoundAndNoneMeansANewGame) {
     }
     EXPECT_EQ(slurp(games / "notes.txt"), "not a game\n");
     fs::remove_all(d);
+}
+
+// When nothing is left to continue, the newest kept game is named if it looked unfinished but
+// cannot be continued (the window says so over the title); a newest game that was over names
+// nothing, whatever older games hold.
+TEST(ContinuedGames, TheNewestGameThatCannotBeContinuedSaysWhy) {
+    std::string damaged = recorded(kWave, 700);
+    damaged.replace(damaged.find("# checksum 600 ") + 15, 4, "zzzz");
+    std::string other = recorded(kWave, 700);
+    other.replace(other.find(kGameVersion), std::string(kGameVersion).size(), "0.9.0");
+    std::string over = recorded(kWave, 600) + "# level 600 0\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> kept; // oldest first
+        std::string why;               // what `cannot` begins with
+    } cases[] = {
+        {"damaged", {damaged}, "it cannot be read (line "},
+        {"another version's", {damaged, other}, "it was recorded by version 0.9.0"},
+        {"over, after another version's", {other, over}, ""},
+        {"never left the title", {recorded("", 300)}, ""},
+        {"none", {}, ""},
+    };
+    const char* was = std::getenv("XDG_STATE_HOME");
+    std::string saved = was ? was : "";
+    for (const Case& c : cases) {
+        fs::path d = scratchdir("cannot");
+        fs::path games = d / "state" / "korbeth-td" / "games";
+        fs::create_directories(games);
+        auto when = fs::file_time_type::clock::now() - std::chrono::hours(100);
+        for (size_t i = 0; i < c.kept.size(); i++) {
+            fs::path f = games / ("2026-01-0" + std::to_string(i + 1) + "-100000.txt");
+            spit(f, c.kept[i]);
+            fs::last_write_time(f, when += std::chrono::hours(1));
+        }
+        setenv("XDG_STATE_HOME", (d / "state").c_str(), 1);
+        std::string why, cannot = "unset";
+        EXPECT_EQ(LastUnfinishedGame(why, &cannot), "") << c.what;
+        EXPECT_EQ(cannot.substr(0, c.why.size()), c.why) << c.what << ": " << cannot;
+        if (c.why.empty()) {
+            EXPECT_EQ(cannot, "") << c.what;
+        }
+        fs::remove_all(d);
+    }
+    if (was)
+        setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
 }
 
 // Every run is kept, named by when it started so that the names sort by time; twenty-one

@@ -55,6 +55,7 @@ const std::vector<std::string> kOtherBuilds = {
     "build-win",
     "build-win/bin",
     "build-win/korbeth-td-VERSION-windows-x64.zip",
+    "build-win/korbeth-td-VERSION-windows-x64-setup.exe",
     "build-win/wine",
     "build-asan",
 };

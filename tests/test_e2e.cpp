@@ -952,4 +952,165 @@ TEST_F(RealWindow, AKeptGamesFolderRemovedMidGameIsToldOnce) {
     EXPECT_FALSE(fs::exists(dir / "state")) << "the folder came back";
 }
 
+// The window's offer of the last unfinished game, over the title: its button's green fill, left
+// of its letters, and any white letters in the line that says why none is offered.
+bool offershown(const Shot& s) { return s.w > 0 && near(s.at(220, 292), 0x185428, 6); }
+bool whynotshown(const Shot& s) {
+    if (s.w == 0 || offershown(s)) return false;
+    int white = 0;
+    for (int y = 268; y < 300; y++)
+        for (int x = 150; x < 690; x += 2) white += near(s.at(x, y), 0xFFFFFF, 40);
+    return white > 100;
+}
+
+// A game the player left, kept where the window game keeps it.
+fs::path keep(const fs::path& state, const std::string& name, const std::string& text) {
+    fs::path folder = state / "korbeth-td" / "games";
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary) << text;
+    return folder / name;
+}
+
+// Played as a player would, killed in the middle of a wave, and opened again with no option:
+// the window offers the game over the title, and Enter continues it exactly as --continue
+// does, in its own file, at the state the runner reaches on the same file.
+TEST_F(RealWindow, OpenedPlainlyTheWindowOffersTheKilledGameAndEnterContinuesIt) {
+    start();
+    ASSERT_FALSE(win.empty()) << "no game window appeared; its stderr: " << stderrtext();
+    ASSERT_TRUE(titleshown(grabuntil(titleshown)));
+    EXPECT_FALSE(offershown(grab("fresh"))) << "a game offered with none kept";
+    clickat(400, 220);
+    ASSERT_TRUE(panelshown(grabuntil(panelshown)));
+    clickat(685, 85);
+    clickat(95, 35);
+    key("space");
+    std::vector<fs::path> kept;
+    ASSERT_TRUE(waitfor([&] {
+        kept = keptgames(dir / "state");
+        return kept.size() == 1 && slurp(kept[0]).find(" key space\n") != std::string::npos;
+    })) << "the game is not kept with its Space";
+    fs::path file = kept[0];
+    int64_t sent = lastflipof(file);
+    ASSERT_TRUE(waitfor([&] { return lastflipof(file) > sent + 300; }, 180));
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    game = -1;
+    fs::copy_file(file, dir / "killed.txt");
+    int64_t last = lastflipof(file);
+    Outcome there = replay(dir / "killed.txt");
+    ASSERT_EQ(there.status, 0) << there.out;
+    ASSERT_NE(there.out.find("\"waveon\":1,"), std::string::npos) << "not killed in a wave";
+
+    start();
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    Shot offered = grabuntil(offershown);
+    ASSERT_TRUE(offershown(offered)) << "no offer over the title: " << stderrtext();
+    EXPECT_TRUE(titleshown(offered)) << "the title is not under the offer";
+    EXPECT_EQ(slurp(file), slurp(dir / "killed.txt")) << "the offer changed the game's file";
+    key("Return");
+    EXPECT_TRUE(panelshown(grabuntil(panelshown))) << "Enter did not continue: " << stderrtext();
+    auto [tick, sum] = wenton(stderrtext());
+    EXPECT_EQ(tick, last) << stderrtext();
+    EXPECT_EQ(sum, checksumof(there)) << stderrtext();
+    EXPECT_EQ(keptgames(dir / "state"), kept) << "continued into another file";
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
+    std::string text = slurp(file);
+    EXPECT_EQ(text.find("# continued at tick " + std::to_string(last)),
+              slurp(dir / "killed.txt").size());
+    // The Enter that took the offer is the window's: the game went on with no key of it.
+    EXPECT_EQ(text.find(" key 13\n"), std::string::npos) << text;
+    Outcome whole = replay(file);
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_NE(whole.out.find("\"ended\":\"escape\""), std::string::npos) << whole.out;
+}
+
+// A click anywhere but on the offer starts a new game as the title's click does, recorded in a
+// new kept file that begins with that click; the game offered is left as it was. A click on
+// the offer's button continues it, as Enter does.
+TEST_F(RealWindow, TheOfferIsAnsweredByAClick) {
+    struct Case {
+        const char* what;
+        int x, y;   // where the click lands, canvas pixels
+        bool takes; // it takes the offer
+    } cases[] = {{"a click elsewhere", 700, 120, false}, {"a click on Continue", 420, 292, true}};
+    std::string left =
+        recorded("2 click 400 300\n10 click 685 85\n12 click 95 35\n20 key space\n", 700);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "state");
+        fs::path old = keep(dir / "state", "2026-12-16-121847.txt", left);
+        start();
+        ASSERT_FALSE(win.empty()) << stderrtext();
+        ASSERT_TRUE(offershown(grabuntil(offershown))) << stderrtext();
+        clickat(c.x, c.y);
+        ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+        std::vector<fs::path> kept = keptgames(dir / "state");
+        if (c.takes) {
+            EXPECT_EQ(wenton(stderrtext()).first, 700) << stderrtext();
+            EXPECT_EQ(kept, std::vector<fs::path>{old});
+        } else {
+            EXPECT_EQ(wenton(stderrtext()).first, -1) << stderrtext();
+            ASSERT_EQ(kept.size(), 2u);
+            EXPECT_EQ(slurp(old), left) << "the game offered was changed";
+        }
+        key("Escape");
+        EXPECT_EQ(exitstatus(), 0) << stderrtext();
+        fs::path played = c.takes ? old : keptgames(dir / "state").back();
+        Outcome whole = replay(played);
+        EXPECT_EQ(whole.status, 0) << whole.out;
+        EXPECT_NE(whole.out.find("\"ended\":\"escape\""), std::string::npos) << whole.out;
+        std::string text = slurp(played);
+        if (!c.takes) {
+            // Held at the title until answered: the click is the new game's first input, and
+            // nothing before it reached the game.
+            std::string click =
+                "1 move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n1 down\n";
+            size_t first = 0;
+            while (first < text.size() && text[first] == '#') first = text.find('\n', first) + 1;
+            EXPECT_EQ(text.substr(first, click.size()), click) << text;
+            EXPECT_EQ(slurp(old), left) << "the game offered was changed";
+        }
+    }
+}
+
+// A newest kept game that cannot be read, or that another version recorded, is not offered:
+// one line over the title and one on stderr say why, and a click starts a new game as ever.
+TEST_F(RealWindow, AGameThatCannotBeContinuedIsNotOffered) {
+    std::string good =
+        recorded("2 click 400 300\n10 click 685 85\n12 click 95 35\n20 key space\n", 700);
+    std::string damaged = good;
+    damaged.replace(damaged.find("# checksum 600 ") + 15, 4, "zzzz");
+    std::string other = good;
+    other.replace(other.find("version ") + 8, std::string(kGameVersion).size(), "0.9.0");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* said;
+    } cases[] = {{"damaged", damaged, "it cannot be read"},
+                 {"another version's", other, "it was recorded by version 0.9.0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "state");
+        fs::path old = keep(dir / "state", "2026-12-16-121847.txt", c.text);
+        start();
+        ASSERT_FALSE(win.empty()) << stderrtext();
+        Shot shown = grabuntil(whynotshown);
+        EXPECT_TRUE(whynotshown(shown)) << stderrtext();
+        EXPECT_TRUE(titleshown(shown));
+        clickat(700, 120);
+        ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+        key("Escape");
+        EXPECT_EQ(exitstatus(), 0) << stderrtext();
+        std::string said = stderrtext();
+        EXPECT_NE(
+            said.find("korbeth-td: the last game cannot be continued: " + std::string(c.said)),
+            std::string::npos)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(slurp(old), c.text);
+        EXPECT_EQ(keptgames(dir / "state").size(), 2u);
+    }
+}
+
 } // namespace

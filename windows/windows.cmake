@@ -32,15 +32,18 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/korbeth-td.rc PROPERTIES
 set_source_files_properties(${CMAKE_BINARY_DIR}/tdsim.rc PROPERTIES
   OBJECT_DEPENDS ${KORBETH_RC_MANIFEST})
 
-# The zip: one folder holding the programs, the pictures and sounds beside them, and the texts
-# with Windows's line ends, which every editor there shows as lines.
+# The zip: one folder holding the game, its two texts with Windows's line ends (which every
+# editor there shows as lines), the pictures and sounds in "data" and the replay runner in
+# "tools", out of the player's way. The installer installs the same folder.
 set(KORBETH_ZIP_NAME korbeth-td-${PROJECT_VERSION}-windows-x64)
 set(KORBETH_ZIP ${CMAKE_BINARY_DIR}/${KORBETH_ZIP_NAME}.zip)
 set(KORBETH_ZIP_STAGE ${CMAKE_BINARY_DIR}/zip)
 set(KORBETH_ZIP_TOP korbeth-td-${PROJECT_VERSION})
+set(KORBETH_STAGED ${KORBETH_ZIP_STAGE}/${KORBETH_ZIP_TOP})
 set(KORBETH_TEXTS ${CMAKE_BINARY_DIR}/texts)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/windows/README.txt.in)
+  ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/windows/README.txt.in
+  ${CMAKE_SOURCE_DIR}/windows/installer.nsi.in)
 file(READ ${CMAKE_SOURCE_DIR}/LICENSE text)
 string(REPLACE "\n" "\r\n" text "${text}")
 file(WRITE ${KORBETH_TEXTS}/LICENSE.txt "${text}")
@@ -52,10 +55,11 @@ file(WRITE ${KORBETH_TEXTS}/README.txt "${text}")
 add_custom_command(
   OUTPUT ${KORBETH_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${KORBETH_ZIP_STAGE} ${KORBETH_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KORBETH_ZIP_STAGE}/${KORBETH_ZIP_TOP}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:korbeth-td> $<TARGET_FILE:tdsim>
-          ${KORBETH_ASSET_FILES} ${KORBETH_TEXTS}/LICENSE.txt ${KORBETH_TEXTS}/README.txt
-          ${KORBETH_ZIP_STAGE}/${KORBETH_ZIP_TOP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KORBETH_STAGED}/data ${KORBETH_STAGED}/tools
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:korbeth-td> ${KORBETH_TEXTS}/LICENSE.txt
+          ${KORBETH_TEXTS}/README.txt ${KORBETH_STAGED}
+  COMMAND ${CMAKE_COMMAND} -E copy ${KORBETH_ASSET_FILES} ${KORBETH_STAGED}/data
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tdsim> ${KORBETH_STAGED}/tools
   COMMAND ${CMAKE_COMMAND} -E chdir ${KORBETH_ZIP_STAGE}
           ${CMAKE_COMMAND} -E tar cf ${KORBETH_ZIP} --format=zip ${KORBETH_ZIP_TOP}
   DEPENDS korbeth-td tdsim ${KORBETH_ASSET_FILES} ${KORBETH_TEXTS}/LICENSE.txt
@@ -63,3 +67,18 @@ add_custom_command(
   COMMENT "Packing ${KORBETH_ZIP_NAME}.zip"
   VERBATIM)
 add_custom_target(zip ALL DEPENDS ${KORBETH_ZIP})
+
+# The installer, made by NSIS from the folder the zip holds: per user, with no administrator's
+# rights, under %LOCALAPPDATA%\Programs. Debian's 64-bit Wine runs only its amd64-unicode stub.
+find_program(KORBETH_MAKENSIS makensis REQUIRED)
+set(KORBETH_SETUP ${CMAKE_BINARY_DIR}/korbeth-td-${PROJECT_VERSION}-windows-x64-setup.exe)
+configure_file(${CMAKE_SOURCE_DIR}/windows/installer.nsi.in ${CMAKE_BINARY_DIR}/installer.nsi
+               @ONLY)
+add_custom_command(
+  OUTPUT ${KORBETH_SETUP}
+  COMMAND ${KORBETH_MAKENSIS} -V2 -NOCD ${CMAKE_BINARY_DIR}/installer.nsi
+  WORKING_DIRECTORY ${KORBETH_STAGED}
+  DEPENDS ${KORBETH_ZIP} ${CMAKE_BINARY_DIR}/installer.nsi ${KORBETH_PROGRAM_ICON}
+  COMMENT "Making korbeth-td-${PROJECT_VERSION}-windows-x64-setup.exe"
+  VERBATIM)
+add_custom_target(installer ALL DEPENDS ${KORBETH_SETUP})

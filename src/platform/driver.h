@@ -56,6 +56,9 @@ class Driver {
     virtual void close(uint64_t flips) = 0;
     // What watching a replay came to, for the page that says so; "" when none was watched.
     virtual std::string outcome() const = 0;
+    // The flip a game catching up opens the window at, for the window's note of how far it has
+    // come; 0 when there is none.
+    virtual uint64_t catchupend() const { return 0; }
 };
 
 // The driver from now on; nullptr leaves the game to the player alone. The platform does not

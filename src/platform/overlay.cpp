@@ -61,9 +61,13 @@ void DrawOverlays() {
         if (noteuntil == 0) noteuntil = SDL_GetTicks64() + kNoteMs;
         label(note.c_str(), 8, kCanvasH - 26, 1);
     }
+    DrawOffer();
 }
 
-bool OverlaysShown() { return gControls.paused || gControls.speed != 1 || volumeup() || noteup(); }
+bool OverlaysShown() {
+    return gControls.paused || gControls.speed != 1 || volumeup() || noteup() || OfferUp() ||
+           NoteUp();
+}
 
 void ShowNote(const std::string& text) {
     note = text;
@@ -73,5 +77,5 @@ void ShowNote(const std::string& text) {
 int OverlayKey() {
     return int(gControls.paused) | gControls.speed << 1 | int(volumeup()) << 4 |
            gControls.volume << 5 | int(gControls.muted) << 9 | int(gControls.integerscale) << 10 |
-           int(noteup()) << 11;
+           int(noteup()) << 11 | int(OfferUp()) << 12 | int(NoteUp()) << 13;
 }

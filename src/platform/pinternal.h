@@ -125,6 +125,18 @@ int OverlayKey();           // changes whenever the overlays would look differen
 void WindowNoteShown();     // ShowFrame has put the frame and the overlays on screen
 SDL_Texture* FontTexture(); // the built-in font's glyphs, white, side by side
 
+// ---- The window's offer at start, and its note while a game catches up (offer.cpp) ----
+
+bool OfferUp();                              // an offer waits for its answer
+bool OfferTakeable();                        // ... and has a button to take it
+bool OfferTakes(int x, int y);               // canvas pixel (x, y) is on that button
+void AnswerOffer(bool take);                 // takes the offer down and tells its answer
+void SetWindowNote(const std::string& note); // a line over the frame on screen; "" for none
+bool NoteUp();                               // a note is set
+void DrawOffer();                            // the offer and the note, over the frame on screen
+void WindowAwaitOffer(); // holds the first flip, answering the window, until the offer is answered
+void WindowCatchingUp(); // after each flip of a game catching up in a window already open
+
 // ---- Whoever drives the window beside the player (driver.h) ----
 
 extern Driver* gDriver;           // or nullptr: the player alone
@@ -132,6 +144,9 @@ extern uint64_t (*gStateProbe)(); // the game's checksum, for a web page; or nul
 inline Feed CurrentFeed() { return gDriver ? gDriver->feed() : Feed::Player; }
 // A continued game catching up with its recording: no window, sound or waiting.
 inline bool CatchingUp() { return gDriver && gDriver->feed() == Feed::Unseen; }
+// The frame being drawn will never be shown (a continued game catching up): nothing is drawn,
+// even in a window that is open already.
+extern bool gFrameHeld;
 // Opens the window (and the sound) at the size the game asked for, unless it is open already.
 void ShowScreen();
 

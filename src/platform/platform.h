@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct Image; // a loaded picture: its frames, their size and their opaque-pixel masks
@@ -102,3 +103,17 @@ bool AtTerminal();
 // The fast-forward factor (1, 2 or 4) and whole-number scaling to start with; the window's
 // keys F and I change them later.
 void SetWindowOptions(int speed, bool integerscale);
+
+// What the window offers over the game's first frame, in its own lettering, before the game
+// goes on: `head` (a button when `takeable`: Enter or a click on it takes the offer), a
+// smaller `detail` below it, and `other`, what a click anywhere else does.
+struct WindowOffer {
+    std::string head, detail, other;
+    bool takeable = false;
+    // Called once, before the first flip is counted: true when the offer was taken, whose Enter
+    // or click the game never sees; false for a click elsewhere, which the game then takes as
+    // its own, or for Escape, which leaves the game's first screen waiting as it is.
+    std::function<void(bool)> answer;
+};
+// The window holds the game at its first flip until the offer is answered (window backend).
+void OfferInWindow(WindowOffer offer);

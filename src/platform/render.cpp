@@ -34,9 +34,9 @@ struct Baked {
 };
 std::map<std::pair<Image*, int>, Baked> baked; // by image and frame
 
-// Without a renderer every call only keeps the draw state: replays run thousands of frames
-// a second this way.
-bool drawing() { return gRenderer && gBackend != Backend::HeadlessNone; }
+// Without a renderer, or for a frame never shown, every call only keeps the draw state: replays
+// and a continued game catching up run thousands of frames a second this way.
+bool drawing() { return gRenderer && gBackend != Backend::HeadlessNone && !gFrameHeld; }
 
 // SDL is about to draw: what the canvas's own drawing holds back goes in first.
 bool viasdl() {

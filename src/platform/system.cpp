@@ -17,6 +17,7 @@ std::function<void()> gFlipHook;
 Driver* gDriver = nullptr;
 uint64_t (*gStateProbe)() = nullptr;
 uint64_t gFlips = 0;
+bool gFrameHeld = false;
 Counters gCounters;
 std::vector<std::string> gDataFolders;
 std::string gCaption;
@@ -53,6 +54,7 @@ void PlatformReset() {
     gInput = InputState{};
     gVirtualMillis = 0;
     gFlips = 0;
+    gFrameHeld = false;
     for (auto& p : gCounters.plays) p.second = 0;
     gCounters.urls = 0;
     gCounters.lasturl.clear();
@@ -121,6 +123,9 @@ void PaceFrame() {
 
 void Flip(int) {
     RenderPresent();
+    // The window's offer holds the game's first frame; what answers it sets up the driver
+    // before this flip is counted, as if it had driven the game from the start.
+    if (gBackend == Backend::Window && gWindow && OfferUp()) WindowAwaitOffer();
     gFlips++;
     if (headless()) {
         gVirtualMillis += FrameStepMs(paced++);
@@ -135,11 +140,16 @@ void Flip(int) {
         case Next::Stop: WindowEnd(gDriver->end(gFlips, false));
         }
         // The last frame a continued game replays is drawn in the window.
-        if (!gWindow && !gDriver->screenheld(gFlips)) ShowScreen();
+        gFrameHeld = gDriver->screenheld(gFlips);
+        if (!gWindow && !gFrameHeld) ShowScreen();
     }
     // A continued game catching up with its recording plays those frames back to back,
     // unseen and unheard, with no input but the recording's.
-    if (CatchingUp()) return;
+    if (CatchingUp()) {
+        if (gWindow) WindowCatchingUp();
+        return;
+    }
+    if (NoteUp()) SetWindowNote("");
     TargetFlipped();
     PaceFrame();
     WindowFlipped();
@@ -183,7 +193,10 @@ void LifeLost(float x, float y) {
     if (!headless() && !CatchingUp()) TargetLifeLost(x, y);
 }
 
-void SetDriver(Driver* driver) { gDriver = driver; }
+void SetDriver(Driver* driver) {
+    gDriver = driver;
+    gFrameHeld = driver && driver->screenheld(gFlips);
+}
 void SetStateProbe(uint64_t (*checksum)()) { gStateProbe = checksum; }
 
 std::string StateFolder() { return TargetStateFolder(); }

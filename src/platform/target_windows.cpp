@@ -1,5 +1,6 @@
-// Windows: the data beside the program (a zip unpacked anywhere), the state folder under
-// %LOCALAPPDATA%, and frame waits on a system timer set to tick every millisecond.
+// Windows: the data in the "data" folder beside the program (a zip unpacked anywhere, or the
+// installed game) or beside it directly, the state folder under %LOCALAPPDATA%, and frame waits
+// on a system timer set to tick every millisecond.
 #include "platform/pinternal.h"
 
 #include <windows.h>
@@ -34,9 +35,13 @@ void TargetInit(bool window) {
 }
 
 std::vector<std::string> TargetDataFolders() {
+    // Unpacked or installed, the pictures and sounds sit in "data" beside the game, and the
+    // runner in "tools" finds the same folder beside its own; a developer's build keeps them
+    // beside the programs themselves.
     std::vector<std::string> folders;
     if (char* base = SDL_GetBasePath()) {
-        folders.push_back(base);
+        folders = {std::string(base), std::string(base) + "data\\",
+                   std::string(base) + "..\\data\\"};
         SDL_free(base);
     }
     return folders;

@@ -143,7 +143,71 @@ void hold() {
     refresh();
 }
 
+// An event while the window's offer waits: the window's own keys work as ever; Enter or a click
+// on the offer's button takes it, and the game never sees them; a click anywhere else in the
+// canvas declines it and reaches the game as its own, and Escape declines it alone. The
+// game's input of the wait (moves, focus) is dropped: the game goes on as if handed none.
+void offerevent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+        if (e.key.repeat || WindowKey(e.key)) break;
+        SDL_Keycode sym = e.key.keysym.sym;
+        bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+        if ((enter && OfferTakeable()) || sym == SDLK_ESCAPE) {
+            pending.clear();
+            AnswerOffer(enter);
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.button != SDL_BUTTON_LEFT || !incanvas(e.button.x, e.button.y)) break;
+        bool take = OfferTakes(e.button.x, e.button.y);
+        pending.clear();
+        AnswerOffer(take);
+        if (take)
+            swallowed = true; // its release is the offer's too
+        else
+            handle(e);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONUP: break;
+    default: handle(e); pending.clear();
+    }
+}
+
 } // namespace
+
+void WindowAwaitOffer() {
+    refresh();
+    while (OfferUp()) {
+        SDL_WaitEventTimeout(nullptr, 50);
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (OfferUp() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            offerevent(e);
+        refresh();
+    }
+}
+
+void WindowCatchingUp() {
+    // Short catch-ups pass unnoticed; a long one says how far it has come a few times a second,
+    // with the window still answering (moved, uncovered) but the player's input dropped.
+    static Uint64 began = 0, told = 0;
+    Uint64 now = SDL_GetTicks64();
+    if (!began) began = now;
+    if (now - began < 500 || now - told < 100) return;
+    told = now;
+    uint64_t end = gDriver ? gDriver->catchupend() : 0;
+    int percent = end ? int(std::min<uint64_t>(gFlips * 100 / end, 99)) : 0;
+    SetWindowNote("Catching up with the last game: " + std::to_string(percent) + "%");
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if (e.type == SDL_WINDOWEVENT) handle(e);
+    ShowFrame();
+    WindowNoteShown();
+}
 
 void WindowOpen(int w, int h) {
     if (gWindow) return;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -122,7 +123,7 @@ void DropOldGames() {
         if (++kept > kKeptGames && !inplay(g.path)) fs::remove(g.path, ec);
 }
 
-std::string LastUnfinishedGame(std::string& why) {
+std::string LastUnfinishedGame(std::string& why, std::string* cannot) {
     std::string folder = GamesFolder();
     if (folder.empty()) {
         why = "no folder of kept games to continue one from";
@@ -135,12 +136,19 @@ std::string LastUnfinishedGame(std::string& why) {
         return "";
     }
     // Another version's game would most likely play differently: it is only named.
-    std::string other;
+    std::string other, newest;
+    bool first = true;
     for (const Kept& g : games) {
         if (inplay(g.path)) continue;
         Checksums sums;
         std::string error;
-        if (!parserecorded(wholelines(g.path), sums, error) || sums.level == 0) continue;
+        bool read = parserecorded(wholelines(g.path), sums, error);
+        if (std::exchange(first, false) && (!read || sums.level != 0))
+            newest =
+                !read ? "it cannot be read (" + error + ")"
+                      : "it was recorded by " + (sums.version.empty() ? "an earlier version"
+                                                                      : "version " + sums.version);
+        if (!read || sums.level == 0) continue;
         if (sums.version == kGameVersion) return g.path.string();
         if (other.empty())
             other = "; the last, " + g.path.string() + ", was recorded by " +
@@ -148,5 +156,6 @@ std::string LastUnfinishedGame(std::string& why) {
                     " of the game: korbeth-td --continue FILE tries it";
     }
     why = "no unfinished game to continue in " + folder + other;
+    if (cannot) *cannot = newest;
     return "";
 }

@@ -21,5 +21,7 @@ std::string NewGameFile(std::string& why);
 void DropOldGames();
 
 // The newest kept game of this version that was not over: the program ended before the title
-// screen came back after it. "" with `why` when there is none.
-std::string LastUnfinishedGame(std::string& why);
+// screen came back after it. "" with `why` when there is none; then `cannot`, if given, says
+// in a few words why the newest kept game cannot be continued when it looks unfinished but is
+// another version's or cannot be read, and is left empty otherwise.
+std::string LastUnfinishedGame(std::string& why, std::string* cannot = nullptr);

@@ -126,6 +126,9 @@ class Session : public Driver {
     }
 
     std::string outcome() const override { return outcomes; }
+    uint64_t catchupend() const override {
+        return player && player->continuing() ? uint64_t(std::max<int64_t>(player->last(), 0)) : 0;
+    }
 
     void tell() {
         if (told || player->check().ok()) return;

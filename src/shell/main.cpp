@@ -6,6 +6,7 @@
 #include "replay/games.h"
 #include "replay/session.h"
 #include "shell/game.h"
+#include "shell/lastgame.h"
 #include "state/checksum.h"
 
 #include <cstdio>
@@ -22,7 +23,9 @@ const char* kHelp =
     "Korbeth's Tower Defense. Click to begin; Space sends the next wave; Escape quits.\n"
     "Every game is recorded as it is played into the games folder of your state folder\n"
     "($XDG_STATE_HOME/korbeth-td/games/, by default ~/.local/state/korbeth-td/games/),\n"
-    "one file a game, the newest 20 kept.\n"
+    "one file a game, the newest 20 kept. Opened with no option, the game offers the\n"
+    "last one left unfinished over the title: Enter goes on with it, a click starts\n"
+    "a new game.\n"
     "\n"
     "options:\n"
     "  --continue [FILE]\n"
@@ -155,7 +158,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     RequireDisplay();
-    if (o.play.empty() && !(o.continuing && resume(o))) recordnew(o);
+    // Opened plainly, the window offers the last unfinished game, and the answer decides what
+    // is recorded; asked for a recording of any kind, or for none, the game does as asked.
+    bool plain = o.play.empty() && !o.continuing && o.record.empty() && !o.norecord;
+    if (!(plain && OfferLastGame()) && o.play.empty() && !(o.continuing && resume(o))) recordnew(o);
     SetWindowOptions(o.speed, o.integerscale);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
     if (AtTerminal()) std::fputs(kKeysLine, stderr);

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The Windows version as a player gets it, under Debian's Wine: the zip holds what it should and
-# its programs import only Windows's own DLLs; unpacked, tdsim.exe plays the demos to exactly the
-# native runner's end and passes their goldens; recordings cross between the Linux game and the
+# The Windows version as a player gets it, under Debian's Wine: the zip holds what it should, laid
+# out as it should be, and its programs import only Windows's own DLLs; unpacked, tdsim.exe
+# plays the demos to exactly the native runner's end and passes their goldens; recordings cross between the Linux game and the
 # Windows one with every checksum matching; korbeth-td.exe in a window on a virtual X server
 # shows the title as the Linux game draws it, starts on a click, buys and places a gun and ends
 # on Escape with status 0; without a sound device it says so once and plays on; a missing file
-# is named with status 1. Every step waits for what it expects, with a generous deadline.
+# is named with status 1. The installer installs for the user alone, silently with /S: the
+# program, its Start-menu shortcuts and its "Installed apps" entry; the installed game offers a
+# game killed in the middle of a wave and Enter continues it; the uninstaller, silent too, takes
+# away all it installed and leaves the kept games. Every step waits for what it expects, with a
+# generous deadline.
 #   tests/windows/run.sh [BUILD_WIN [NATIVE_BUILD]]   (build-win and build in the source tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,7 +18,8 @@ native=${2:-$root/build}
 work=$(mktemp -d)
 pid="" xvfb=""
 # The Wine prefix stays in the build folder between runs: a fresh one takes a while to make.
-export WINEPREFIX=$win/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Shortcuts made in the prefix stay there: Wine would copy them into this machine's own menus.
+export WINEPREFIX=$win/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 cleanup() {
@@ -41,10 +46,12 @@ zip=$win/korbeth-td-$version-windows-x64.zip
 top=korbeth-td-$version
 [ -f "$zip" ] || fail "no $zip (scripts/windows builds it)"
 
-# --- The zip: the two programs, every picture and sound the game's list names, the two texts.
+# --- The zip: the game and the two texts at the top, where a player looks; every picture and
+# sound the game's list names in data/, and the replay runner in tools/.
 {
-    printf '%s\n' korbeth-td.exe tdsim.exe LICENSE.txt README.txt
-    grep -o 'X(k[A-Za-z0-9]*, "[^"]*")' "$root/src/assets/assetfiles.h" | sed 's/^[^"]*"//; s/")$//'
+    printf '%s\n' korbeth-td.exe LICENSE.txt README.txt tools/tdsim.exe
+    grep -o 'X(k[A-Za-z0-9]*, "[^"]*")' "$root/src/assets/assetfiles.h" |
+        sed 's/^[^"]*"/data\//; s/")$//'
 } | sed "s|^|$top/|" | sort >"$work/want"
 cmake -E tar tf "$zip" | grep -v '/$' | sort >"$work/have"
 diff "$work/want" "$work/have" >"$work/diff" || { cat "$work/diff"; fail "the zip's files differ"; }
@@ -62,7 +69,7 @@ grep -q "$version" "$game/README.txt" || fail "README.txt does not name version 
 # both carry their version, and the game its icon, as resources.
 allowed=" $(echo advapi32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 setupapi shell32 user32 \
     version winmm) "
-for exe in korbeth-td.exe tdsim.exe; do
+for exe in korbeth-td.exe tools/tdsim.exe; do
     x86_64-w64-mingw32-objdump -p "$game/$exe" >"$work/pe"
     while read -r dll; do
         [[ "$allowed" == *" $(basename "${dll,,}" .dll) "* ]] ||
@@ -73,7 +80,7 @@ for exe in korbeth-td.exe tdsim.exe; do
 done
 grep -q "^Subsystem.*(Windows GUI)" <(x86_64-w64-mingw32-objdump -p "$game/korbeth-td.exe") ||
     fail "korbeth-td.exe is not a window program"
-grep -q "^Subsystem.*(Windows CUI)" <(x86_64-w64-mingw32-objdump -p "$game/tdsim.exe") ||
+grep -q "^Subsystem.*(Windows CUI)" <(x86_64-w64-mingw32-objdump -p "$game/tools/tdsim.exe") ||
     fail "tdsim.exe is not a console program"
 # The icon's image (after the file's 22-byte header) is stored whole among the resources.
 od -An -v -tx1 "$win/korbeth-td.ico" | tr -d ' \n' | cut -c45-300 >"$work/icon"
@@ -91,14 +98,14 @@ for demo in win stress events; do
     cp "$root/demos/$demo.txt" "$root/demos/$demo.golden" "$game/"
     "$native/bin/tdsim" --trace "$work/native.trace" --every 60 --entities \
         "$root/demos/$demo.txt" >"$work/native.json"
-    run tdsim.exe --trace trace.txt --every 60 --entities "$demo.txt" | unix >"$work/windows.json" ||
+    run tools/tdsim.exe --trace trace.txt --every 60 --entities "$demo.txt" | unix >"$work/windows.json" ||
         fail "tdsim.exe $demo.txt failed"
     cmp -s "$work/native.json" "$work/windows.json" ||
         fail "$demo: tdsim.exe ended elsewhere: $(cat "$work/windows.json")"
     unix <"$game/trace.txt" | cmp -s "$work/native.trace" - ||
         fail "$demo: tdsim.exe's trace parts from the native one"
     rm "$game/trace.txt"
-    run tdsim.exe --expect "$demo.golden" "$demo.txt" >/dev/null ||
+    run tools/tdsim.exe --expect "$demo.golden" "$demo.txt" >/dev/null ||
         fail "$demo: tdsim.exe does not meet $demo.golden"
     rm "$game/$demo.txt" "$game/$demo.golden"
 done
@@ -175,7 +182,7 @@ playandrecord "the Linux game" linux.txt "$native/bin/korbeth-td"
 playandrecord "korbeth-td.exe" windows.txt "$wine" korbeth-td.exe
 
 # Each recording plays in the other machine's runner with every checksum matching.
-run tdsim.exe linux.txt | unix >"$work/replay.json" ||
+run tools/tdsim.exe linux.txt | unix >"$work/replay.json" ||
     fail "tdsim.exe differs from the Linux game's recording: $(cat "$work/replay.json")"
 grep -q '"ended":"escape"' "$work/replay.json" || fail "tdsim.exe: $(cat "$work/replay.json")"
 "$native/bin/tdsim" "$game/windows.txt" >"$work/replay.json" ||
@@ -220,11 +227,92 @@ unix <"$work/err" >"$work/said"
 say "without a sound device: one line ($(cat "$work/said")), and the game played on"
 
 # --- A missing picture is named, with status 1.
-rm "$game/Town.bmp"
+rm "$game/data/Town.bmp"
 status=0
 (cd "$game" && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     timeout 300 "$wine" korbeth-td.exe </dev/null >/dev/null 2>"$work/err") || status=$?
 [ "$status" -eq 1 ] && grep -q "Town.bmp" "$work/err" ||
     { cat "$work/err"; fail "a missing Town.bmp: status $status"; }
 say "a missing file is named, with status 1"
+
+# --- The installer: per user, silent with /S, the version in its name and its properties.
+setup=$win/korbeth-td-$version-windows-x64-setup.exe
+[ -f "$setup" ] || fail "no $setup (scripts/windows builds it)"
+strings -e l "$setup" | grep -qx "$version" || fail "the installer carries no version resource"
+# A Windows folder of this prefix, as a path here.
+folder() { "$wine" winepath -u "$("$wine" cmd /c echo "$1" | unix | tr -d '"')" 2>/dev/null; }
+installed=$(folder '%LOCALAPPDATA%\Programs\korbeth-td')
+menu=$(folder "%APPDATA%\Microsoft\Windows\Start Menu\Programs")/"Korbeth's Tower Defense"
+games=$(folder '%LOCALAPPDATA%\korbeth-td\games')
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\korbeth-td'
+[ -n "$installed" ] && [ -n "$games" ] || fail "Wine names no %LOCALAPPDATA%"
+rm -rf "$games"
+timeout 300 "$wine" "$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer failed"
+for f in korbeth-td.exe README.txt LICENSE.txt data/Town.bmp tools/tdsim.exe uninstall.exe; do
+    [ -f "$installed/$f" ] || fail "the installer did not put $f in $installed"
+done
+# Each shortcut leads to the installed program, the second with --continue.
+for lnk in "Korbeth's Tower Defense" "Continue the last game"; do
+    [ -f "$menu/$lnk.lnk" ] || fail "no Start-menu shortcut \"$lnk\" in $menu"
+    { strings "$menu/$lnk.lnk"; strings -e l "$menu/$lnk.lnk"; } >"$work/lnk"
+    grep -qi 'Programs\\korbeth-td\\korbeth-td.exe' "$work/lnk" ||
+        fail "the shortcut \"$lnk\" does not lead to the installed program"
+done
+grep -q -- "--continue" <(strings -e l "$menu/Continue the last game.lnk") ||
+    fail "the shortcut \"Continue the last game\" does not pass --continue"
+"$wine" reg query "$key" 2>/dev/null | unix >"$work/entry"
+grep -q "DisplayVersion.*$version" "$work/entry" && grep -q "Publisher.*REG_SZ.*[a-z]" "$work/entry" &&
+    grep -q "UninstallString" "$work/entry" ||
+    { cat "$work/entry"; fail "no uninstall entry with the version and the publisher under HKCU"; }
+say "the installer with /S: the game in $installed, two shortcuts, an entry under HKCU"
+
+# The installed game, started as its shortcut starts it, plays a game into the kept games; the
+# game is killed in the middle of a wave; opened again, the window offers it over the title and
+# Enter continues it in its own file.
+playinstalled() {
+    (cd "$installed" && exec env SDL_AUDIODRIVER=dummy "$wine" korbeth-td.exe </dev/null \
+        >/dev/null 2>"$work/err") &
+    pid=$!
+}
+what="the installed game"
+playinstalled
+waitfor 180 titleshown || { cat "$work/err"; fail "$what: no title"; }
+click 400 220
+waitfor 60 playing || { cat "$work/err"; fail "$what: the click did not start a game"; }
+click 685 85
+click 95 35
+key space
+keptfile() { ls "$games"/*.txt 2>/dev/null | head -1; }
+keptrecorded() { recorded "$(keptfile)"; }
+waitfor 180 keptrecorded || fail "$what: no game kept in $games with a checksum"
+kept=$(keptfile)
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+cp "$kept" "$work/killed.txt"
+offered() { grab && [ "$(pixel 220 292)" = 185428 ]; }
+what="the installed game, opened again"
+playinstalled
+waitfor 180 offered || { cat "$work/err"; fail "$what: the killed game is not offered"; }
+key Return
+waitfor 180 playing || { cat "$work/err"; fail "$what: Enter did not continue the game"; }
+key Escape
+waitfor 60 exited || fail "$what: Escape did not end the game"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+[ "$(ls "$games" | wc -l)" -eq 1 ] || fail "$what: continued into another file: $(ls "$games")"
+grep -q "^# continued at tick " "$kept" || fail "$what: the kept game was not continued"
+"$native/bin/tdsim" "$kept" >"$work/replay.json" ||
+    fail "the Linux runner differs from the continued game: $(cat "$work/replay.json")"
+say "the installed game offered the game killed in its wave, and Enter continued it"
+
+# The uninstaller, silent, takes away the program, its shortcuts and its entry (it finishes
+# from a copy of itself, so its work is waited for), and leaves the kept games.
+"$wine" "$installed/uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the uninstaller failed"
+gone() { [ ! -e "$installed" ] && [ ! -e "$menu" ] && ! "$wine" reg query "$key" >/dev/null 2>&1; }
+waitfor 120 gone || fail "the uninstaller left $(ls -A "$installed" "$menu" 2>&1 | tr '\n' ' ')"
+[ -f "$kept" ] || fail "the uninstaller took the kept games"
+say "the uninstaller with /S: the program, its shortcuts and its entry gone, the kept games kept"
 echo "Windows tests passed."
