@@ -298,6 +298,7 @@ int main(int argc, char** argv) {
             Samples alone = limited(bed);
             printdb("busiest 10 s music RMS", rms(alone, from, to));
             printdb("music RMS, whole game", rms(alone));
+            printdb("music peak", peak(alone));
         }
     }
     std::printf("%-28s %7d\n", "most plays at once", t.overlap);

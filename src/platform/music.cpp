@@ -379,6 +379,7 @@ MusicSynth::MusicSynth(int samplerate) : rate(samplerate), voices(kVoices), mix(
 MusicSynth::~MusicSynth() = default;
 
 void MusicSynth::cue(Tune t, int lvl) {
+    lvl = std::max(lvl, 1); // a piece without levels plays as at the first
     if (int(t) == tune) {
         nextlevel = lvl;
         return;
