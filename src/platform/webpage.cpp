@@ -22,4 +22,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webpress(int key) {
     SDL_PushEvent(&e);
 }
 
-void TargetControlsShown() { webcontrols(gControls.paused, gControls.speed, gControls.muted); }
+void TargetControlsShown() {
+    webcontrols(gControls.paused, gControls.speed, gControls.muted, gControls.music);
+}
