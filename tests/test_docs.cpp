@@ -49,6 +49,7 @@ const std::vector<std::string> kOtherBuilds = {
     "build-web/site",
     "build-web/site/*",
     "build-web/bin/tdsim.js",
+    "build-web/bin/bench_music.js",
     "build-web/npm",
     "build-deb",
     "build-deb/korbeth-td_VERSION_amd64.deb",

@@ -6,6 +6,7 @@
 #include "command.h"
 #include "harness.h"
 #include "mixdown.h"
+#include "platform/pinternal.h"
 #include "recorded.h"
 #include "replay/games.h"
 #include "replay/recorder.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -506,7 +509,8 @@ TEST_F(RealWindow, SoundReachesTheDeviceAsRenderedAndMuteSilencesIt) {
     ASSERT_FALSE(gun.empty());
     const int shot = peak(mixdown({{0, &gun}}).out);
     audio = dir / "sound.raw";
-    start({"--play", script.string()});
+    // The effects alone: the music is asked to be silent, and its keys must leave them be.
+    start({"--play", script.string(), "--music-volume", "0"});
     ASSERT_FALSE(win.empty()) << stderrtext();
 
     // The device's frames so far, left side; both sides must agree.
@@ -562,7 +566,110 @@ TEST_F(RealWindow, SoundReachesTheDeviceAsRenderedAndMuteSilencesIt) {
     })) << "not as loud after M again: "
         << dbfs(peak(left, back)) << " dBFS";
     EXPECT_EQ(peak(left, back), shot);
+
+    // The music's keys, up and back down to off, leave the effects as loud as they were.
+    key("bracketright");
+    key("bracketleft");
+    size_t after = left.size();
+    EXPECT_TRUE(waitfor([&] {
+        heard();
+        return peak(left, after) >= shot;
+    })) << "not as loud after the music's keys: "
+        << dbfs(peak(left, after)) << " dBFS";
+    EXPECT_EQ(peak(left, after), shot);
     EXPECT_EQ(unequal, 0u) << "the two sides differ";
+}
+
+// The title theme as the device gets it: not silent, a tune and not a drone, and sample for
+// sample what the renderer makes of it at the starting volume. [ takes it down a step, exactly;
+// N turns it off and on; M silences it within a second; pause silences it, and it goes on after.
+TEST_F(RealWindow, TheTitleThemeIsHeardAndItsVolumeKeysMuteAndPauseAct) {
+    audio = dir / "sound.raw";
+    start();
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    ASSERT_TRUE(titleshown(grabuntil(titleshown)));
+    const size_t second = 44100;
+    // What the renderer plays of the title theme, a minute of it, before any volume.
+    Samples theme = musictrack({{0, Tune::Title, 0}}, 60 * second, 8);
+    std::vector<int16_t> left;
+    auto heard = [&] {
+        std::string raw = slurp(audio);
+        for (size_t f = left.size(); f < raw.size() / 4; f++) {
+            int16_t l;
+            std::memcpy(&l, raw.data() + 4 * f, 2);
+            left.push_back(l);
+        }
+        return left.size();
+    };
+    // The last quarter second is the theme at `eighths` of full volume, from somewhere in it.
+    auto playsat = [&](int eighths) {
+        const size_t n = second / 4;
+        if (heard() < n) return false;
+        size_t from = left.size() - n;
+        for (size_t o = 0; o + n <= theme.size(); o++) {
+            size_t i = 0;
+            while (i < n && left[from + i] == Limit(int16_t(theme[o + i] * eighths / 8))) i++;
+            if (i == n) return true;
+        }
+        return false;
+    };
+    auto silentfor = [&](size_t n) {
+        if (heard() < n) return false;
+        return peak(left, left.size() - n) == 0;
+    };
+
+    // Three seconds from the first sound.
+    size_t first = SIZE_MAX;
+    ASSERT_TRUE(waitfor([&] {
+        heard();
+        for (size_t f = 0; f < left.size() && first == SIZE_MAX; f++)
+            if (left[f] != 0) first = f;
+        return first != SIZE_MAX && left.size() > first + 3 * second;
+    })) << "the title is silent: "
+        << stderrtext();
+    double level = dbfs(rms(left, first, first + 3 * second));
+    EXPECT_GE(level, -30);
+    EXPECT_LE(level, -16);
+    // A tune: the loudest of the notes, a quarter second at a time, changes again and again.
+    std::set<int> notes;
+    for (size_t at = first; at + second / 4 <= first + 3 * second; at += second / 4) {
+        int best = 0;
+        double most = 0;
+        for (int key = 40; key < 90; key++) {
+            double hz = 440 * std::pow(2, (key - 69) / 12.0), c = 0, s = 0;
+            for (size_t i = 0; i < second / 4; i++) {
+                double ph = 2 * 3.14159265358979 * hz * double(i) / double(second);
+                c += left[at + i] * std::cos(ph), s += left[at + i] * std::sin(ph);
+            }
+            if (c * c + s * s > most) most = c * c + s * s, best = key;
+        }
+        notes.insert(best);
+    }
+    EXPECT_GE(notes.size(), 3u) << "a drone, not a tune";
+    ASSERT_TRUE(waitfor([&] { return playsat(kMusicVolume); }))
+        << "the title theme is not what the renderer plays";
+
+    key("bracketleft");
+    EXPECT_TRUE(waitfor([&] { return playsat(kMusicVolume - 1); })) << "[ did not take a step";
+    key("n");
+    EXPECT_TRUE(waitfor([&] { return silentfor(second); })) << "still heard after N";
+    key("n");
+    EXPECT_TRUE(waitfor([&] { return playsat(kMusicVolume - 1); })) << "N did not bring it back";
+
+    key("m");
+    size_t pressed = heard();
+    EXPECT_TRUE(waitfor([&] { return silentfor(second); })) << "still heard after M";
+    size_t last = pressed;
+    for (size_t f = pressed; f < left.size(); f++)
+        if (left[f] != 0) last = f;
+    EXPECT_LT(last, pressed + second) << "M took more than a second";
+    key("m");
+    EXPECT_TRUE(waitfor([&] { return playsat(kMusicVolume - 1); })) << "M again did not";
+
+    key("p");
+    EXPECT_TRUE(waitfor([&] { return silentfor(second); })) << "still heard while paused";
+    key("p");
+    EXPECT_TRUE(waitfor([&] { return playsat(kMusicVolume - 1); })) << "not heard after pause";
 }
 
 // ---- Continuing a game ----

@@ -200,6 +200,39 @@ TEST_F(WindowInput, WindowKeysSetSpeedVolumeAndScaling) {
     ApplyVolume();
 }
 
+// The music's keys, one case a row: its volume in eighths afterwards, the effects' master volume
+// never moved by them, and M still silencing both.
+TEST_F(WindowInput, MusicKeysSetTheMusicAloneAndMSilencesBoth) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Keycode> keys;
+        int music;  // eighths, as gControls holds it
+        int volume; // the mixer's master volume, 0 to 128
+    } cases[] = {
+        {"start", {}, kMusicVolume, 128},
+        {"one down", {SDLK_LEFTBRACKET}, kMusicVolume - 1, 128},
+        {"one up", {SDLK_RIGHTBRACKET}, kMusicVolume + 1, 128},
+        {"never above eight", std::vector<SDL_Keycode>(12, SDLK_RIGHTBRACKET), 8, 128},
+        {"down to off", std::vector<SDL_Keycode>(12, SDLK_LEFTBRACKET), 0, 128},
+        {"N off", {SDLK_n}, 0, 128},
+        {"N off and on where it was", {SDLK_LEFTBRACKET, SDLK_n, SDLK_n}, kMusicVolume - 1, 128},
+        {"the effects' keys leave it", {SDLK_MINUS, SDLK_MINUS}, kMusicVolume, 96},
+        {"M mutes both", {SDLK_m}, kMusicVolume, 0},
+        {"a music key unmutes", {SDLK_m, SDLK_RIGHTBRACKET}, kMusicVolume + 1, 128},
+    };
+    for (const Case& c : cases) {
+        gControls = WindowControls{};
+        ApplyVolume();
+        for (SDL_Keycode k : c.keys) key(k);
+        nextms();
+        Flip(-1);
+        EXPECT_EQ(gControls.music, c.music) << c.what;
+        EXPECT_EQ(Mix_MasterVolume(-1), c.volume) << c.what;
+    }
+    gControls = WindowControls{};
+    ApplyVolume();
+}
+
 // Fast-forward shortens every frame's wait by its factor: sixty frames still take exactly one
 // second of the game's time, and a half or a quarter of one of the pacer's.
 TEST(Pacing, FastForwardDividesTheScheduleExactly) {

@@ -3,6 +3,8 @@
 // window's limiter, peaks and the loudness envelope.
 #include "mixdown.h"
 
+#include "platform/music.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -27,7 +29,7 @@ struct Voice {
 
 } // namespace
 
-Track mixdown(const std::vector<Cue>& cues, int channels) {
+Track mixdown(const std::vector<Cue>& cues, int channels, const Samples* music) {
     Track t;
     // Channel allocation, play by play.
     std::vector<Voice> voices;
@@ -57,6 +59,7 @@ Track mixdown(const std::vector<Cue>& cues, int channels) {
     }
 
     // The sum, a block at a time, each block over the voices that sound in it.
+    if (music) length = std::max(length, music->size());
     t.out.assign(length, 0);
     std::sort(voices.begin(), voices.end(),
               [](const Voice& a, const Voice& b) { return a.start < b.start; });
@@ -70,7 +73,8 @@ Track mixdown(const std::vector<Cue>& cues, int channels) {
         std::sort(active.begin(), active.end(),
                   [](const Voice* x, const Voice* y) { return x->channel < y->channel; });
         for (size_t n = b; n < e; n++) {
-            int sum = 0, whole = 0;
+            int sum = music && n < music->size() ? (*music)[n] : 0;
+            int whole = sum * kMakeUp;
             bool held = false;
             for (const Voice* v : active) {
                 if (n < v->start || n >= v->end) continue;
@@ -124,4 +128,33 @@ double deepestdip(const Samples& s, size_t from, size_t to) {
                                                 : std::numeric_limits<double>::infinity());
     }
     return deepest;
+}
+
+Samples musictrack(const std::vector<MusicChange>& changes, size_t length, int eighths) {
+    MusicSynth synth(kTrackRate);
+    Samples out(length, 0);
+    size_t done = 0;
+    for (size_t i = 0; i <= changes.size(); i++) {
+        size_t until = i < changes.size() ? std::min(changes[i].at, length) : length;
+        if (until > done) synth.render(out.data() + done, until - done);
+        done = std::max(done, until);
+        if (i < changes.size()) synth.cue(changes[i].tune, changes[i].level);
+    }
+    for (int16_t& s : out) s = int16_t(s * eighths / 8);
+    return out;
+}
+
+int largeststep(const Samples& s, size_t from, size_t to) {
+    int most = 0;
+    for (size_t i = std::max<size_t>(from, 1); i < std::min(to, s.size()); i++)
+        most = std::max(most, std::abs(int(s[i]) - int(s[i - 1])));
+    return most;
+}
+
+double rms(const Samples& s, size_t from, size_t to) {
+    to = std::min(to, s.size());
+    if (to <= from) return 0;
+    double energy = 0;
+    for (size_t i = from; i < to; i++) energy += double(s[i]) * s[i];
+    return std::sqrt(energy / double(to - from));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/mixing.h"
+#include "platform/platform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +37,24 @@ struct Track {
 // reused. Every output sample adds the channels in channel order, each sample as loading it
 // for the stereo device changed it and at kChannelVolume (scaled, truncated toward zero), and
 // holds the running sum within 16 bits after each addition, as SDL's mixing does; the limiter
-// of the window's mixer makes the output sample.
-Track mixdown(const std::vector<Cue>& cues, int channels = kMixChannels);
+// of the window's mixer makes the output sample. The music, when given, is what the sum starts
+// from, as SDL_mixer writes it first and adds the channels over it.
+Track mixdown(const std::vector<Cue>& cues, int channels = kMixChannels,
+              const Samples* music = nullptr);
+
+// The music's samples over `length` samples as the window's mixer makes them before its
+// channels, at `eighths` of full volume: each cue takes effect at its sample.
+struct MusicChange {
+    size_t at; // sample
+    Tune tune;
+    int level;
+};
+Samples musictrack(const std::vector<MusicChange>& changes, size_t length, int eighths);
+
+// The largest difference between neighbouring samples from `from` up to `to`.
+int largeststep(const Samples& s, size_t from = 0, size_t to = SIZE_MAX);
+// The RMS of the samples from `from` up to `to`, as a magnitude (dbfs gives it in dB).
+double rms(const Samples& s, size_t from = 0, size_t to = SIZE_MAX);
 
 // The samples of a 16-bit mono WAV with the plain 44-byte header our generator writes; empty
 // when the file cannot be read.

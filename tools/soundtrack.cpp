@@ -2,13 +2,21 @@
 // every sound it starts is placed at its frame, 1/60 s apart, and mixed as the window's mixer
 // would mix it, into a mono WAV; --figures prints what the sounds are designed against.
 //
-//   soundtrack [--data DIR] [--ticks N] [--quantum Q] [--figures] SCRIPT [OUT.wav]
+//   soundtrack [--data DIR] [--ticks N] [--quantum Q] [--music] [--music-volume N] [--figures]
+//              SCRIPT [OUT.wav]
 //   soundtrack [--data DIR] [--quantum Q] --ping N [OUT.wav]
+//   soundtrack --piece NAME [--level N] [--seconds S] [--music-volume N] [OUT.wav]
 //     --quantum Q   plays start on the next multiple of Q samples, as they do when the mixer
 //                   fills its device buffer Q samples at a time (0, the default: on their frame)
+//     --music       the music under the sounds, as the window plays it at its starting volume
+//                   (--music-volume N: at N eighths of full instead)
 //     --ping N      instead of a replay: the radar's sonar started N times, one frame apart,
 //                   as a radar does before its pulse
+//     --piece NAME  instead of a replay: one piece of the music alone (title, battle, victory,
+//                   gameover; the battle at --level N), as the window gives it out: one pass
+//                   and a few seconds over the loop, or --seconds S
 #include "mixdown.h"
+#include "platform/music.h"
 #include "platform/pinternal.h"
 #include "sim.h"
 
@@ -23,8 +31,11 @@
 namespace {
 
 const char* kUsage =
-    "usage: soundtrack [--data DIR] [--ticks N] [--quantum Q] [--figures] SCRIPT [OUT.wav]\n"
-    "       soundtrack [--data DIR] [--quantum Q] --ping N [OUT.wav]\n";
+    "usage: soundtrack [--data DIR] [--ticks N] [--quantum Q] [--music] [--music-volume N]\n"
+    "                  [--figures] SCRIPT [OUT.wav]\n"
+    "       soundtrack [--data DIR] [--quantum Q] --ping N [OUT.wav]\n"
+    "       soundtrack --piece NAME [--level N] [--seconds S] [--music-volume N] [OUT.wav]\n"
+    "         NAME: title, battle, victory or gameover\n";
 
 [[noreturn]] void usage(const std::string& why) {
     std::fprintf(stderr, "soundtrack: %s\n%s", why.c_str(), kUsage);
@@ -103,12 +114,49 @@ void printdb(const char* what, double magnitude) {
     std::printf("%-28s %7.2f dBFS\n", what, dbfs(magnitude));
 }
 
+// The mixer's make-up gain and limiter over the music alone: what the device gets.
+Samples limited(const Samples& music) {
+    Samples out(music.size());
+    for (size_t i = 0; i < music.size(); i++) out[i] = Limit(music[i]);
+    return out;
+}
+
+// One piece alone, with what it is measured by: its loudness, its peak, and whether its loop
+// joins without a step larger than any inside it.
+int piece(const std::string& name, int level, double seconds, int eighths,
+          const std::vector<std::string>& files) {
+    const Piece* p = nullptr;
+    for (const Piece& q : Score())
+        if (name == q.name) p = &q;
+    if (!p) usage("no piece is called '" + name + "'");
+    MusicSynth synth(kTrackRate);
+    size_t pass = synth.passlength(p->tune, level);
+    size_t length = seconds > 0 ? size_t(seconds * kTrackRate) : pass + 3 * kTrackRate;
+    Samples out = limited(musictrack({{0, p->tune, level}}, length, eighths));
+    std::printf("%-28s %7s\n", "piece", p->name);
+    std::printf("%-28s %7.1f bpm\n", "tempo", MusicTempo(*p, level));
+    std::printf("%-28s %7.1f s%s\n", "one pass", double(pass) / kTrackRate,
+                p->loops ? ", then it loops" : ", once");
+    std::printf("%-28s %7.1f s\n", "rendered", double(out.size()) / kTrackRate);
+    printdb("RMS", rms(out, 0, std::min(pass, out.size())));
+    printdb("peak", peak(out));
+    std::printf("%-28s %7d\n", "largest step", largeststep(out, 0, pass));
+    if (p->loops && out.size() > pass + 2)
+        std::printf("%-28s %7d\n", "largest step at the seam",
+                    largeststep(out, pass - 2, pass + 3));
+    if (!files.empty()) writewav(files[0], out);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     SimOptions options;
-    uint64_t quantum = 0, ping = 0;
-    bool figures = false;
+    uint64_t quantum = 0, ping = 0, level = 1;
+    bool figures = false, music = false;
+    int eighths = kMusicVolume;
+    double seconds = 0;
+    std::string piecename;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -129,12 +177,28 @@ int main(int argc, char** argv) {
             ping = number(a, arg());
         else if (a == "--figures")
             figures = true;
+        else if (a == "--music")
+            music = true;
+        else if (a == "--music-volume") {
+            uint64_t v = number(a, arg());
+            if (v > 8) usage("--music-volume takes 0 to 8");
+            eighths = int(v), music = true;
+        } else if (a == "--piece")
+            piecename = arg();
+        else if (a == "--level")
+            level = number(a, arg());
+        else if (a == "--seconds")
+            seconds = double(number(a, arg()));
         else if (a.size() > 1 && a[0] == '-')
             usage("unknown option " + a);
         else
             files.push_back(a);
     }
 
+    if (!piecename.empty()) {
+        if (files.size() > 1) usage("--piece takes at most an output file");
+        return piece(piecename, int(level), seconds, eighths, files);
+    }
     std::vector<Cue> cues;
     std::vector<uint64_t> flips; // each cue's flip, for the busiest stretch
     if (ping) {
@@ -181,8 +245,17 @@ int main(int argc, char** argv) {
         cues.push_back({startof(p.flip, quantum), &sound(p.file)});
         flips.push_back(p.flip);
     }
+    // The music, when asked for, follows what the game asked for, each change on its frame,
+    // up to the game's last frame and a little over for the last sounds to end.
+    Samples bed;
+    if (music) {
+        std::vector<MusicChange> changes;
+        for (const MusicCue& m : HeadlessMusicLog())
+            changes.push_back({startof(m.flip, 0), m.tune, m.level});
+        bed = musictrack(changes, startof(HeadlessFlips() + 60, 0), eighths);
+    }
     HeadlessLogPlays(false);
-    Track t = mixdown(cues);
+    Track t = mixdown(cues, kMixChannels, music ? &bed : nullptr);
     if (files.size() == 2) writewav(files[1], t.out);
     if (!figures) return 0;
 
@@ -217,6 +290,16 @@ int main(int argc, char** argv) {
         std::printf("%-28s %7.1f s, %zu plays\n", "busiest 10 s from", double(from) / kTrackRate,
                     bestcount);
         printdb("busiest 10 s peak", peak(t.out, from, to));
+        long clipped = 0;
+        for (size_t i = from; i < std::min(to, t.out.size()); i++)
+            clipped += t.out[i] >= 32767 || t.out[i] <= -32768;
+        std::printf("%-28s %7ld\n", "busiest 10 s clipped", clipped);
+        if (music) {
+            Samples alone = limited(bed);
+            printdb("busiest 10 s music RMS", rms(alone, from, to));
+            printdb("music RMS, whole game", rms(alone));
+            printdb("music peak", peak(alone));
+        }
     }
     std::printf("%-28s %7d\n", "most plays at once", t.overlap);
     std::printf("%-28s %7d\n", "most channels busy", t.channelsused);

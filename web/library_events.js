@@ -15,8 +15,8 @@
 //     `from` (0 when left out), `length` bytes of it or all that follows (null when there is no
 //     file), so that the page can keep the recording the program writes there by what it adds.
 // "controls"  the program -> touch.js
-//     {paused, speed, muted}: the window's controls (speed 1, 2 or 4) as the game shows them,
-//     with its first frame and whenever they change.
+//     {paused, speed, muted, music}: the window's controls (speed 1, 2 or 4; the music's volume
+//     0, off, to 8) as the game shows them, with its first frame and whenever they change.
 // "press"  touch.js -> the program
 //     {key}: a key pressed and let go, as the keyboard would send it (an SDL key code: 32 Space,
 //     27 Escape, 112 P); heard from "gamestarted" on.
@@ -76,9 +76,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // Sends "controls".
-    webcontrols: function(paused, speed, muted) {
+    webcontrols: function(paused, speed, muted, music) {
         if (typeof dispatchEvent != "function") return;
-        var detail = {paused: !!paused, speed: speed, muted: !!muted};
+        var detail = {paused: !!paused, speed: speed, muted: !!muted, music: music};
         dispatchEvent(new CustomEvent("controls", {detail: detail}));
     },
 

@@ -1,6 +1,6 @@
 // The page's controls for touch screens, which have no keyboard: each button of the bar sends
 // exactly what its key sends (the game's Space and Escape reach the game, and a recording, as
-// key presses; P, F and M stay the window's), full screen is the browser's own, and the end
+// key presses; P, F, M and N stay the window's), full screen is the browser's own, and the end
 // of a game asks first. Also what a phone needs around the canvas: no browser gesture over the
 // game, and the sound started by the first touch. Only page elements: nothing here runs per
 // frame. Loaded before korbeth-td.js. It hears the program's "controls" and "gameended" and
@@ -14,7 +14,7 @@
     const ask = document.getElementById("endask");
 
     // The window's controls as the game last showed them (webpage.cpp tells of each change).
-    const controls = {paused: false, speed: 1, muted: false};
+    const controls = {paused: false, speed: 1, muted: false, music: 6};
     let ended = false;
     let watching = false; // the program plays a recording, not the player's game
 
@@ -32,6 +32,7 @@
         button("speed").setAttribute("aria-pressed", String(now.speed > 1));
         document.getElementById("speedshown").textContent = now.speed + "x";
         button("sound").setAttribute("aria-pressed", String(now.muted));
+        button("music").setAttribute("aria-pressed", String(now.music === 0));
     });
     addEventListener("gameended", () => {
         ended = true;

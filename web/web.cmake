@@ -1,7 +1,7 @@
 # The web version: the game as a page (site/: index.html, .js, .wasm, the packed pictures and
 # sounds, the icon) and the replay runner for Node (bin/tdsim.js), from the same sources as the
 # desktop build. Read by the top-level list under emcmake (scripts/web configures it); neither
-# the tests, the bot nor the benches are built here.
+# the tests, the bot nor the benches are built here, but for the music's (bin/bench_music.js).
 
 set(KORBETH_WEB_SDL "" CACHE PATH "SDL2 and SDL2_mixer built for WebAssembly (scripts/sdl web)")
 set(KORBETH_ASSETGEN "" CACHE FILEPATH "The asset generator built for this machine")
@@ -165,3 +165,14 @@ target_link_options(tdsim PRIVATE
   -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1 ${KORBETH_JS_LINK})
 add_dependencies(tdsim web-data)
+
+# The music's cost per frame beside the frame's work, under Node (bench/music.cpp): what the
+# page's synthesizer costs, measured by the same program as the window's.
+add_executable(bench_music ${CMAKE_SOURCE_DIR}/bench/music.cpp)
+target_link_libraries(bench_music PRIVATE korbeth-sim)
+set_target_properties(bench_music PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORBETH_BIN} SUFFIX ".js"
+  LINK_DEPENDS "${KORBETH_JS_LIBRARIES}")
+target_link_options(bench_music PRIVATE
+  -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1 ${KORBETH_JS_LINK})
+add_dependencies(bench_music web-data)

@@ -61,14 +61,24 @@ void LogText(const char* text, float x, float y) {
 namespace {
 bool logplays = false;
 std::vector<PlayedSound> plays;
+std::vector<MusicCue> music;
 } // namespace
 
 void HeadlessLogPlays(bool on) {
     logplays = on;
     plays.clear();
+    music.clear();
 }
 const std::vector<PlayedSound>& HeadlessPlayLog() { return plays; }
+const std::vector<MusicCue>& HeadlessMusicLog() { return music; }
 
 void LogPlay(const std::string& file) {
     if (logplays) plays.push_back({gFlips, file});
+}
+
+void LogMusic(Tune tune, int level) {
+    if (!logplays) return;
+    if (tune != Tune::Battle) level = 0;
+    if (!music.empty() && music.back().tune == tune && music.back().level == level) return;
+    music.push_back({gFlips, tune, level});
 }

@@ -49,6 +49,13 @@ struct PlayedSound {
 };
 void HeadlessLogPlays(bool on);
 const std::vector<PlayedSound>& HeadlessPlayLog();
+// Likewise every change of the music the game asked for (PlayMusic), logged with the plays.
+struct MusicCue {
+    uint64_t flip; // flips made when it was asked for
+    Tune tune;
+    int level;
+};
+const std::vector<MusicCue>& HeadlessMusicLog();
 
 // Texts drawn since the last clear, with where and how, while logging is on (tests only).
 struct DrawnText {

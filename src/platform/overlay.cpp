@@ -52,9 +52,13 @@ void DrawOverlays() {
         label(tag.c_str(), 640 - float(tag.size()) * 16, 8, 2);
     }
     if (volumeup()) {
+        int shown = gControls.musicshown ? gControls.music : gControls.volume;
         std::string v = gControls.muted ? "MUTED"
-                                        : "VOLUME " + std::string(gControls.volume, '#') +
-                                              std::string(8 - gControls.volume, '.');
+                        : gControls.musicshown && shown == 0
+                            ? "MUSIC OFF"
+                            : (gControls.musicshown ? "MUSIC " : "VOLUME ") +
+                                  std::string(size_t(shown), '#') +
+                                  std::string(size_t(8 - shown), '.');
         label(v.c_str(), 640 - float(v.size()) * 8, gControls.speed != 1 ? 48 : 8, 1);
     }
     if (noteup()) {
@@ -77,5 +81,6 @@ void ShowNote(const std::string& text) {
 int OverlayKey() {
     return int(gControls.paused) | gControls.speed << 1 | int(volumeup()) << 4 |
            gControls.volume << 5 | int(gControls.muted) << 9 | int(gControls.integerscale) << 10 |
-           int(noteup()) << 11 | int(OfferUp()) << 12 | int(NoteUp()) << 13;
+           gControls.music << 11 | int(gControls.musicshown) << 15 | int(noteup()) << 16 |
+           int(OfferUp()) << 17 | int(NoteUp()) << 18;
 }

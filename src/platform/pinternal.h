@@ -92,6 +92,8 @@ void RenderReset();            // forgets textures made for a renderer that is g
 void RenderOpen(int w, int h); // the w by h canvas the window's frames are drawn on
 void SoundOpen();              // opens the audio device, or says once that there is none
 void SoundClose();             // closes the audio device, if one is open
+void MusicLevel(int eighths);  // the music's volume from now on, 0 (silent) to 8 (sound.cpp)
+void MusicHold(bool held);     // paused: the music stands still, silent, until let go
 void WindowOpen(int w, int h); // the real window with its renderer (window.cpp)
 void WindowPumpEvents();       // window backend's event handling (window.cpp)
 void WindowPause(int ms);      // waits while keeping the window responsive (window.cpp)
@@ -101,19 +103,24 @@ void WindowClose();
 
 // ---- The window's own controls (windowkeys.cpp), never seen by the game ----
 
+constexpr int kMusicVolume = 6; // the music's volume to start with, in eighths: under the effects
+
 struct WindowControls {
-    bool paused = false;       // P: no flip, no input for the game, sounds held
-    int speed = 1;             // F: flips per second are 60 times this (1, 2 or 4)
-    int volume = 8;            // - and =: master volume in eighths of full, 1 to 8
-    bool muted = false;        // M
-    bool integerscale = false; // I: the canvas at whole-number scales only
-    Uint64 volumeshown = 0;    // SDL_GetTicks64 until which the volume display stays up
+    bool paused = false;        // P: no flip, no input for the game, sounds held
+    int speed = 1;              // F: flips per second are 60 times this (1, 2 or 4)
+    int volume = 8;             // - and =: the effects' volume in eighths of full, 1 to 8
+    int music = kMusicVolume;   // [ and ]: the music's volume in eighths of full, 0 (off) to 8
+    int musicon = kMusicVolume; // N: what the music comes back on at
+    bool muted = false;         // M: effects and music
+    bool integerscale = false;  // I: the canvas at whole-number scales only
+    Uint64 volumeshown = 0;     // SDL_GetTicks64 until which the volume display stays up
+    bool musicshown = false;    // the music's volume is the one shown, not the effects'
 };
 extern WindowControls gControls;
 
 // True when `e` is a key of the window's own (and carries it out); the game never sees it.
 bool WindowKey(const SDL_KeyboardEvent& e);
-void ApplyVolume();      // the mixer's master volume from gControls
+void ApplyVolume();      // the mixer's master volume and the music's from gControls
 void ToggleFullscreen(); // full screen and back, with or without a window manager (fullscreen.cpp)
 
 // The finished frames: the last one shown, kept so that it can be shown again with the
@@ -181,6 +188,8 @@ void SetLoadError(const std::string& why);
 void LogText(const char* text, float x, float y);
 // Records a play with its flip for the sound-track renderer when it asks; Play calls it.
 void LogPlay(const std::string& file);
+// Records a change of the music asked for, likewise; PlayMusic calls it.
+void LogMusic(Tune tune, int level);
 
 // Data folders searched for asset files, in order. The replay runner may put its own first.
 extern std::vector<std::string> gDataFolders;

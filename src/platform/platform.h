@@ -92,6 +92,20 @@ const char* LoadError();
 // page zoomed in elsewhere points to it; no other view shows anything. Changes nothing.
 void LifeLost(float x, float y);
 
+// ---- Music ----
+
+// What the music follows: what the game is showing. The music reads nothing of the game.
+enum class Tune {
+    Title,    // the title theme, looping
+    Battle,   // the battle theme, looping; its layers grow with the level
+    Victory,  // a short stinger, once
+    GameOver, // a short stinger, once
+};
+// The music for what is shown now (the level matters to the battle only). Said again, the
+// same tune goes on undisturbed; a new level joins the battle at its next bar. Heard in the
+// window only: the headless backends play none.
+void PlayMusic(Tune tune, int level = 0);
+
 // ---- The window game's start-up (window backend only) ----
 
 // Ends the program with a one-line message when no screen can show the window. A video driver
@@ -117,3 +131,7 @@ struct WindowOffer {
 };
 // The window holds the game at its first flip until the offer is answered (window backend).
 void OfferInWindow(WindowOffer offer);
+
+// The music's volume to start with, in eighths of full: 0 (none) to 8; the window's keys [, ]
+// and N change it later.
+void SetMusicVolume(int eighths);

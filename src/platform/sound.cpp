@@ -1,10 +1,16 @@
 // Sounds through SDL_mixer: loading, and plays that overlap instead of cutting each other
-// off. Every play is counted by file name, so the headless runs can tell what was heard; a
-// machine without an audio device plays silently.
+// off, with the music synthesized under them as the mixer asks. Every play is counted by file
+// name, so the headless runs can tell what was heard; a machine without an audio device plays
+// silently.
 #include "platform/mixing.h"
+#include "platform/music.h"
 #include "platform/pinternal.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -15,6 +21,50 @@ bool tried = false;        // the device was asked for once: a missing one is re
 Uint64 started[kChannels]; // when each channel's current play began, in plays
 Uint64 playsmade = 0;      // plays started on the device so far
 static_assert(kFullVolume == MIX_MAX_VOLUME);
+
+// The music is made on the mixer's thread; the game's thread only says what it wants, through
+// these. The tune and level packed as tune * 256 + level, -1 for none yet.
+std::atomic<int> wanted{-1};
+std::atomic<int> level{kMusicVolume}; // eighths of full, 0 when off or muted
+std::atomic<bool> held{false};        // the window is paused
+
+// The mixer's thread alone touches these.
+std::unique_ptr<MusicSynth> synth;
+int cued = -1;             // what the synthesizer was last told
+int sides = 2;             // the device's channels
+float gain = -1;           // the music's gain now, moving towards the level; -1 before any
+float glide = 0;           // how far the gain moves a sample: from full to none in 10 ms
+std::vector<int16_t> mono; // the music, before its volume
+
+// SDL_mixer calls this first for every buffer, on a silent one; the channels are added over it
+// and the limiter comes last. The music stands still while it is silent (off, muted or paused);
+// a change of its volume glides over 10 ms instead of stepping, which would click.
+void SDLCALL playmusic(void*, Uint8* stream, int len) {
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    size_t frames = size_t(len) / 2 / size_t(sides);
+    int eighths = held ? 0 : level.load();
+    float target = float(eighths) / 8;
+    if (gain < 0) gain = target;
+    if (gain == target && eighths == 0) {
+        std::fill(out, out + frames * size_t(sides), int16_t(0));
+        return;
+    }
+    int w = wanted.load();
+    if (w != cued && w >= 0) synth->cue(Tune(w >> 8), w & 255);
+    cued = w;
+    mono.resize(frames);
+    synth->render(mono.data(), frames);
+    for (size_t i = 0; i < frames; i++) {
+        int v;
+        if (gain == target) {
+            v = mono[i] * eighths / 8;
+        } else {
+            gain = gain < target ? std::min(target, gain + glide) : std::max(target, gain - glide);
+            v = int(std::lround(float(mono[i]) * gain));
+        }
+        for (int c = 0; c < sides; c++) out[i * size_t(sides) + size_t(c)] = int16_t(v);
+    }
+}
 
 // The mixer's last step: the channels' sum back to full level, its peaks held under full scale.
 // The device was opened for 16-bit samples, and the limit treats each side alike.
@@ -58,13 +108,23 @@ void SoundOpen() {
     // Channels play below full volume so that many add up unclamped; the limiter restores it.
     Mix_Volume(-1, kChannelVolume);
     Mix_SetPostMix(limitmix, nullptr);
+    int rate = 44100;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &sides);
+    synth = std::make_unique<MusicSynth>(rate);
+    glide = 1.f / (0.01f * float(rate));
+    Mix_HookMusic(playmusic, nullptr);
     device = true;
 }
 
 void SoundClose() {
     if (!device) return;
     Mix_HaltChannel(-1);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
+    synth.reset();
+    cued = -1;
+    gain = -1;
     device = false;
 }
 
@@ -118,3 +178,12 @@ void Play(Sound* sound) {
     }
     if (c >= 0 && c < kChannels) started[c] = ++playsmade;
 }
+
+void PlayMusic(Tune tune, int lvl) {
+    LogMusic(tune, lvl);
+    wanted = int(tune) << 8 | (tune == Tune::Battle ? std::clamp(lvl, 0, 255) : 0);
+}
+
+void MusicLevel(int eighths) { level = std::clamp(eighths, 0, 8); }
+
+void MusicHold(bool h) { held = h; }

@@ -42,6 +42,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webtap(int x, int y) {
     SDL_PushEvent(&e);
 }
 
-void TargetControlsShown() { webcontrols(gControls.paused, gControls.speed, gControls.muted); }
+void TargetControlsShown() {
+    webcontrols(gControls.paused, gControls.speed, gControls.muted, gControls.music);
+}
 
 void TargetLifeLost(float x, float y) { weblifelost(x, y); }

@@ -134,12 +134,14 @@ void refresh() {
 void hold() {
     if (!gControls.paused) return;
     Mix_Pause(-1);
+    MusicHold(true);
     while (gControls.paused) {
         refresh();
         SDL_WaitEventTimeout(nullptr, 50);
         collect();
     }
     Mix_Resume(-1);
+    MusicHold(false);
     refresh();
 }
 

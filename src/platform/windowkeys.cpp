@@ -1,4 +1,5 @@
-// The window's own keys: pause, fast-forward, volume, full screen and whole-number scaling.
+// The window's own keys: pause, fast-forward, the volumes of the effects and of the music, full
+// screen and whole-number scaling.
 // They change how the game is shown and paced, never what it plays, so the game's key queries
 // never see them and a recording holds none of them.
 #include "platform/pinternal.h"
@@ -15,7 +16,12 @@ void togglepause() { gControls.paused = !gControls.paused; }
 void nextspeed() { gControls.speed = gControls.speed >= 4 ? 1 : gControls.speed * 2; }
 void showvolume() {
     gControls.volumeshown = SDL_GetTicks64() + kVolumeShownMs;
+    gControls.musicshown = false;
     ApplyVolume();
+}
+void showmusic() {
+    showvolume();
+    gControls.musicshown = true;
 }
 void togglemute() {
     gControls.muted = !gControls.muted;
@@ -31,6 +37,17 @@ void louder() {
     gControls.muted = false;
     showvolume();
 }
+// The music's own volume, apart from the effects': down to off, and back. M stays the one key
+// that silences both.
+void setmusic(int eighths) {
+    gControls.music = std::clamp(eighths, 0, 8);
+    if (gControls.music > 0) gControls.musicon = gControls.music;
+    gControls.muted = false;
+    showmusic();
+}
+void musicquieter() { setmusic(gControls.music - 1); }
+void musiclouder() { setmusic(gControls.music + 1); }
+void togglemusic() { setmusic(gControls.music > 0 ? 0 : gControls.musicon); }
 void toggleintegerscale() { gControls.integerscale = !gControls.integerscale; }
 
 struct Key {
@@ -48,6 +65,9 @@ const Key kKeys[] = {
     {SDLK_KP_MINUS, false, quieter},
     {SDLK_EQUALS, false, louder},
     {SDLK_KP_PLUS, false, louder},
+    {SDLK_LEFTBRACKET, false, musicquieter},
+    {SDLK_RIGHTBRACKET, false, musiclouder},
+    {SDLK_n, false, togglemusic},
     {SDLK_F11, false, ToggleFullscreen},
     {SDLK_RETURN, true, ToggleFullscreen},
     {SDLK_KP_ENTER, true, ToggleFullscreen},
@@ -68,6 +88,13 @@ bool WindowKey(const SDL_KeyboardEvent& e) {
 
 void ApplyVolume() {
     Mix_MasterVolume(gControls.muted ? 0 : gControls.volume * MIX_MAX_VOLUME / 8);
+    MusicLevel(gControls.muted ? 0 : gControls.music);
+}
+
+void SetMusicVolume(int eighths) {
+    gControls.music = std::clamp(eighths, 0, 8);
+    gControls.musicon = gControls.music > 0 ? gControls.music : kMusicVolume;
+    MusicLevel(gControls.music);
 }
 
 void SetWindowOptions(int speed, bool integerscale) {

@@ -74,6 +74,8 @@ void gamemain() {
             SetDrawScale(1, 1);
             if (KeyPressed(kSpace)) waveon = 1;
             DrawImageAt(townimg, 0, 0, 0);
+            // The battle theme follows the level; once the town has fallen, the stinger plays.
+            if (lives >= 0) PlayMusic(Tune::Battle, level);
             if (lives < 0) gameover();
             if (endstate == 1) {
                 endcount = endcount - 1;

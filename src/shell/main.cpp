@@ -17,8 +17,9 @@ namespace {
 
 const char* kHelp =
     "usage: korbeth-td [--continue [FILE]] [--record FILE | --no-record] [--speed N]\n"
-    "                  [--integer-scale]\n"
+    "                  [--integer-scale] [--music-volume N]\n"
     "       korbeth-td --play FILE [--pause-at TICK] [--speed N] [--integer-scale]\n"
+    "                  [--music-volume N]\n"
     "\n"
     "Korbeth's Tower Defense. Click to begin; Space sends the next wave; Escape quits.\n"
     "Every game is recorded as it is played into the games folder of your state folder\n"
@@ -38,13 +39,17 @@ const char* kHelp =
     "  --pause-at TICK  with --play: pause after that flip (P resumes)\n"
     "  --speed N        start fast-forwarded: N is 1, 2 or 4\n"
     "  --integer-scale  show the picture at whole-number scales only\n"
+    "  --music-volume N start the music at N eighths of full, 0 to 8 (6 unless told;\n"
+    "                   0 turns it off)\n"
     "  --help           print this and exit\n"
     "\n"
     "keys of the window (the game never sees them, a recording holds none of them):\n"
     "  P, Pause         pause and resume\n"
     "  F                fast-forward: 1x, 2x, 4x\n"
-    "  M                sound off and on\n"
-    "  -  =             quieter, louder (also the keypad's - and +), in eight steps\n"
+    "  M                sound off and on, the music's and the effects'\n"
+    "  -  =             effects quieter, louder (also the keypad's - and +), in eight steps\n"
+    "  [  ]             music quieter, louder, in eight steps down to off\n"
+    "  N                music off and on\n"
     "  F11, Alt+Enter   full screen and back\n"
     "  I                whole-number scales only, and back\n"
     "\n"
@@ -53,8 +58,8 @@ const char* kHelp =
     "checksums (another version of the game, or a damaged file), or a watched one was cut\n"
     "short.\n";
 
-const char* kKeysLine = "korbeth-td: keys: P pause, F fast-forward, M mute, - = volume, F11 "
-                        "full screen, I whole-number scaling (--help for more)\n";
+const char* kKeysLine = "korbeth-td: keys: P pause, F fast-forward, M mute, - = volume, [ ] "
+                        "music, F11 full screen, I whole-number scaling (--help for more)\n";
 
 struct Options {
     std::string record, play;
@@ -64,6 +69,7 @@ struct Options {
     int speed = 1;
     int64_t pauseat = -1;
     bool integerscale = false;
+    int music = -1; // --music-volume, or -1: as the window starts it
 };
 
 [[noreturn]] void usage(const std::string& why) {
@@ -102,6 +108,11 @@ Options options(int argc, char** argv) {
             if (v.empty() || *end || t < 1)
                 usage("--pause-at takes a tick from 1, not '" + v + "'");
             o.pauseat = t;
+        } else if (a == "--music-volume") {
+            std::string v = value();
+            if (v.size() != 1 || v[0] < '0' || v[0] > '8')
+                usage("--music-volume takes 0 to 8, not '" + v + "'");
+            o.music = v[0] - '0';
         } else if (a == "--integer-scale") {
             o.integerscale = true;
         } else {
@@ -163,6 +174,7 @@ int main(int argc, char** argv) {
     bool plain = o.play.empty() && !o.continuing && o.record.empty() && !o.norecord;
     if (!(plain && OfferLastGame()) && o.play.empty() && !(o.continuing && resume(o))) recordnew(o);
     SetWindowOptions(o.speed, o.integerscale);
+    if (o.music >= 0) SetMusicVolume(o.music);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
     if (AtTerminal()) std::fputs(kKeysLine, stderr);
     gamemain();

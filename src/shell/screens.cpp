@@ -58,6 +58,7 @@ void openonpress() {
 
 void titlescreen() {
     phase = Phase::title;
+    PlayMusic(Tune::Title);
     drawtitle();
     Flip(-1);
     openonpress();
@@ -74,6 +75,7 @@ void titlescreen() {
 }
 
 void gameover() {
+    PlayMusic(Tune::GameOver);
     SetColor(fadered, fadegreen, fadeblue);
     SetDrawScale(8, 8);
     fadered = fadered + 1;
@@ -95,6 +97,7 @@ void gameover() {
 
 void victory() {
     phase = Phase::victory;
+    PlayMusic(Tune::Victory);
     for (;;) {
         SetDrawScale(12, 12);
         SetColor(0, 255, 255);

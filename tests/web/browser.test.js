@@ -28,7 +28,8 @@ describe("a game in the browser, played as a person would", () => {
         title = h.nativeframes("", [5, 9]);
         playing = h.nativeframes(start, [40, 97, 151, 211]);
         bought = h.nativeframes(buy, [40, 97, 151, 211]);
-        page = await h.open(session);
+        // The music asked to be silent: the sounds below are the effects' alone.
+        page = await h.open(session, "?music=0");
     });
 
     test("the title shows, and the sound waits for the first click", async () => {

@@ -48,7 +48,7 @@ function inside(b, vw, vh, what) {
 
 function buttonsfit(b, vw, vh) {
     assert.deepEqual(b.buttons.map((x) => x.id).sort(),
-                     ["end", "fit", "full", "pause", "sound", "speed", "wave"]);
+                     ["end", "fit", "full", "music", "pause", "sound", "speed", "wave"]);
     for (const x of b.buttons) {
         assert.ok(x.w >= 44 && x.h >= 44, `button ${x.id} is ${x.w}x${x.h}, under 44x44`);
         inside(x, vw, vh, `button ${x.id}`);
