@@ -132,6 +132,13 @@ int OverlayKey();           // changes whenever the overlays would look differen
 void WindowNoteShown();     // ShowFrame has put the frame and the overlays on screen
 SDL_Texture* FontTexture(); // the built-in font's glyphs, white, side by side
 
+// ---- A game controller beside the mouse (pad.cpp) ----
+
+// True while the last input of the player's came from a controller: the window then draws the
+// controller's pointer and names its buttons in its hints (a web page's help line too, told by
+// TargetControlsShown, as OverlayKey changes with it).
+bool PadInUse();
+
 // ---- The window's offer at start, and its note while a game catches up (offer.cpp) ----
 
 bool OfferUp();                              // an offer waits for its answer

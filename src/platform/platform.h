@@ -92,6 +92,26 @@ const char* LoadError();
 // page zoomed in elsewhere points to it; no other view shows anything. Changes nothing.
 void LifeLost(float x, float y);
 
+// ---- News for a controller's pointer ----
+
+// What a player may press this frame, told by the game as it draws the frame, so that a
+// controller's pointer can step between the targets and its cancel button knows what to click.
+// None of it changes the game; the headless backends take no notice.
+enum class Spot {
+    BuildButton, // a build button of the side panel
+    Tower,       // a tower on the map: a press in it opens its panel
+    PanelButton, // a button of the open tower panel
+    Cell,        // in build mode, a free cell a tower may be placed on
+};
+// True when the news below is read at all; the game need not work it out otherwise.
+bool SpotsWanted();
+// A target of this frame: a press anywhere in the rectangle (x, y, w, h), canvas pixels, acts
+// on it, and the pointer goes to its middle.
+void PointAt(Spot spot, int x, int y, int w, int h);
+// What a cancel would click this frame (leaving build mode, closing the tower panel): a click at
+// canvas pixel (x, y), after those told before it in the same frame.
+void CancelBy(int x, int y);
+
 // ---- Music ----
 
 // What the music follows: what the game is showing. The music reads nothing of the game.
@@ -120,7 +140,8 @@ void SetWindowOptions(int speed, bool integerscale);
 
 // What the window offers over the game's first frame, in its own lettering, before the game
 // goes on: `head` (a button when `takeable`: Enter or a click on it takes the offer), a
-// smaller `detail` below it, and `other`, what a click anywhere else does.
+// smaller `detail` below it, and `other`, what a click anywhere else does. While a controller is
+// in use, `padhead` and `padother` are shown instead when given, naming its buttons.
 struct WindowOffer {
     std::string head, detail, other;
     bool takeable = false;
@@ -128,6 +149,7 @@ struct WindowOffer {
     // or click the game never sees; false for a click elsewhere, which the game then takes as
     // its own, or for Escape, which leaves the game's first screen waiting as it is.
     std::function<void(bool)> answer;
+    std::string padhead, padother;
 };
 // The window holds the game at its first flip until the offer is answered (window backend).
 void OfferInWindow(WindowOffer offer);

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kNewGame = "New game (click)";
+const char* kPadNewGame = "New game (B)"; // what a controller's player reads instead
 
 // A new game, kept as every game is; a folder that cannot take it costs the recording only.
 void startnew() {
@@ -68,8 +69,8 @@ std::string lastplayed(const std::string& file) {
 bool cannotcontinue(const std::string& reason) {
     std::fprintf(stderr, "korbeth-td: the last game cannot be continued: %s\n", reason.c_str());
     std::string detail = reason.size() > 100 ? reason.substr(0, 97) + "..." : reason;
-    OfferInWindow(
-        {"The last game cannot be continued", detail, kNewGame, false, [](bool) { startnew(); }});
+    OfferInWindow({"The last game cannot be continued", detail, kNewGame, false,
+                   [](bool) { startnew(); }, "", kPadNewGame});
     return true;
 }
 
@@ -86,12 +87,14 @@ bool OfferLastGame() {
     std::string error;
     if (!in || !continuepoint(text, point, error))
         return cannotcontinue(in ? "it cannot be read (" + error + ")" : "it cannot be read");
-    std::string head = "Continue level " + std::to_string(point.sums.level) + " (Enter)";
-    OfferInWindow({head, lastplayed(file), kNewGame, true, [file](bool take) {
-                       if (take)
-                           continuefrom(file);
-                       else
-                           startnew();
-                   }});
+    std::string head = "Continue level " + std::to_string(point.sums.level);
+    auto answer = [file](bool take) {
+        if (take)
+            continuefrom(file);
+        else
+            startnew();
+    };
+    OfferInWindow(
+        {head + " (Enter)", lastplayed(file), kNewGame, true, answer, head + " (A)", kPadNewGame});
     return true;
 }
