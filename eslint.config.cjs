@@ -44,7 +44,7 @@ module.exports = [
     },
     {
         // The page's scripts, beside index.html, which defines Module for Emscripten's loader.
-        files: ["web/continue.js", "web/touch.js", "web/watch.js", "web/zoom.js"],
+        files: ["web/continue.js", "web/pad.js", "web/touch.js", "web/watch.js", "web/zoom.js"],
         languageOptions: {
             sourceType: "script",
             globals: {...globals.browser, Module: "readonly"},

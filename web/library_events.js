@@ -14,9 +14,10 @@
 //     readGameFile hands back the text of a file of the program's own file system from byte
 //     `from` (0 when left out), `length` bytes of it or all that follows (null when there is no
 //     file), so that the page can keep the recording the program writes there by what it adds.
-// "controls"  the program -> touch.js
-//     {paused, speed, muted, music}: the window's controls (speed 1, 2 or 4; the music's volume
-//     0, off, to 8) as the game shows them, with its first frame and whenever they change.
+// "controls"  the program -> touch.js, pad.js
+//     {paused, speed, muted, music, pad}: the window's controls (speed 1, 2 or 4; the music's
+//     volume 0, off, to 8) as the game shows them, and whether a controller is in use (its
+//     pointer shown), with its first frame and whenever they change.
 // "press"  touch.js -> the program
 //     {key}: a key pressed and let go, as the keyboard would send it (an SDL key code: 32 Space,
 //     27 Escape, 112 P); heard from "gamestarted" on.
@@ -76,9 +77,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // Sends "controls".
-    webcontrols: function(paused, speed, muted, music) {
+    webcontrols: function(paused, speed, muted, music, pad) {
         if (typeof dispatchEvent != "function") return;
-        var detail = {paused: !!paused, speed: speed, muted: !!muted, music: music};
+        var detail = {paused: !!paused, speed: speed, muted: !!muted, music: music, pad: !!pad};
         dispatchEvent(new CustomEvent("controls", {detail: detail}));
     },
 

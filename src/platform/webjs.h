@@ -23,8 +23,9 @@ void webstate(double tick, int hi, int lo);
 
 // Sends "gamestarted" and from then on hears "press", which goes to webpress (webpage.cpp).
 void webstarted();
-// Sends "controls": the window's controls as the game now shows them.
-void webcontrols(int paused, int speed, int muted, int music);
+// Sends "controls": the window's controls as the game now shows them, and whether a controller
+// is in use.
+void webcontrols(int paused, int speed, int muted, int music, int pad);
 // Sends "gameended": the exit status and, for a watched recording, what watching came to.
 void webended(int status, const char* outcome);
 // Sends "lifelost": an enemy took a life at (x, y) of the canvas, pixels.

@@ -43,7 +43,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webtap(int x, int y) {
 }
 
 void TargetControlsShown() {
-    webcontrols(gControls.paused, gControls.speed, gControls.muted, gControls.music);
+    webcontrols(gControls.paused, gControls.speed, gControls.muted, gControls.music, PadInUse());
 }
 
 void TargetLifeLost(float x, float y) { weblifelost(x, y); }

@@ -16,7 +16,9 @@ const read = (name) => fs.readFileSync(path.join(root, name), "utf8");
 const libraries = fs.readdirSync(path.join(root, "web"))
                       .filter((f) => /^library_\w+\.js$/.test(f))
                       .map((f) => "web/" + f);
-const scripts = ["web/continue.js", "web/touch.js", "web/watch.js", "web/zoom.js"];
+const scripts = [
+    "web/continue.js", "web/pad.js", "web/touch.js", "web/watch.js", "web/zoom.js",
+];
 const parts = ["web/index.html", ...scripts]; // the page's parts, beside the program
 
 // Who a declared event names, as files of web/; "the program" is its libraries, any of them.

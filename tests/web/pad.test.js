@@ -1,0 +1,352 @@
+// A game controller in the page: the browser's Gamepad API made to return a standard gamepad
+// whose buttons the test presses, one change a frame, as a player's thumbs would. The program
+// reads it through SDL's Emscripten backend: a whole short game played by the controller alone
+// is saved with "Save recording" and plays in the native runner with every checksum matching;
+// a controller plugged in mid-game works at once, and one pulled out leaves the game paused.
+// The page around the canvas: its help line names the controller's buttons while it is used and
+// the keys or taps again after a mouse move or a touch, and its own dialogs (the question
+// before the end, the offer to continue) answer the controller. A browser without the Gamepad
+// API plays as before.
+"use strict";
+const assert = require("node:assert");
+const {spawnSync} = require("node:child_process");
+const fs = require("node:fs");
+const path = require("node:path");
+const {after, before, describe, test} = require("node:test");
+const h = require("./helpers.js");
+
+const desktop = {width: 1000, height: 640};
+const phone = {width: 851, height: 393, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true,
+               isLandscape: true};
+
+// The standard layout's buttons by their place (the Gamepad API's numbers).
+const kButton = {a: 0, b: 1, x: 2, y: 3, lb: 4, rb: 5, back: 8, start: 9, up: 12, down: 13,
+                 left: 14, right: 15};
+
+let session;
+before(async () => (session = await h.start()));
+after(async () => session && session.stop());
+
+// Runs in the page before its scripts: navigator.getGamepads() returns one standard gamepad at
+// index 0 (plugged in from the start with ?testpad in the address, else from
+// window.testpad.plug() on), and testpad changes
+// it as the hardware would: each change moves its timestamp on. `polls` counts the page's and
+// the program's readings of the pads, `reads` the readings of the pad's name, which SDL makes
+// at every sample it takes and the page never does.
+function gamepadstub() {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+    const pad = {index: 0, mapping: "standard", connected: true, timestamp: 1,
+                 axes: [0, 0, 0, 0], buttons};
+    let on = new URLSearchParams(location.search).has("testpad"), polls = 0, reads = 0;
+    Object.defineProperty(pad, "id", {
+        enumerable: true,
+        get: () => {
+            reads++;
+            return "Test pad (STANDARD GAMEPAD Vendor: 045e Product: 028e)";
+        },
+    });
+    navigator.getGamepads = () => {
+        polls++;
+        return [on ? pad : null, null, null, null];
+    };
+    const tell = (type) => {
+        const e = new Event(type);
+        Object.defineProperty(e, "gamepad", {value: pad});
+        dispatchEvent(e);
+    };
+    window.testpad = {
+        get polls() {
+            return polls;
+        },
+        get reads() {
+            return reads;
+        },
+        plug() {
+            on = pad.connected = true;
+            pad.timestamp++;
+            tell("gamepadconnected");
+        },
+        unplug() {
+            on = pad.connected = false;
+            tell("gamepaddisconnected");
+        },
+        set(i, down) {
+            buttons[i] = {pressed: down, touched: down, value: down ? 1 : 0};
+            pad.timestamp++;
+        },
+        tilt(axis, value) {
+            pad.axes[axis] = value;
+            pad.timestamp++;
+        },
+    };
+}
+
+// The pad of `page`, as the player's hands: each change waits until it has been read, by the
+// program (SDL reads the name with every sample) when `game`, and by the page's own frames.
+function hands(page, game = true) {
+    const change = async (what, ...args) => {
+        const before = await page.evaluate((what, args) => {
+            window.testpad[what](...args);
+            return {polls: window.testpad.polls, reads: window.testpad.reads};
+        }, what, args);
+        await h.until(() => page.evaluate(
+                          (b, game) => window.testpad.polls > b.polls + 2 &&
+                                       (!game || window.testpad.reads > b.reads),
+                          before, game),
+                      () => `the pad's ${what} ${args.join(" ")} to be read`);
+    };
+    return {
+        game,
+        async press(name) {
+            await change("set", kButton[name], true);
+            await change("set", kButton[name], false);
+        },
+        async presses(...names) {
+            for (const name of names) await this.press(name);
+        },
+        tilt: (axis, value) => change("tilt", axis, value),
+        plug: () => page.evaluate(() => window.testpad.plug()),
+        unplug: () => page.evaluate(() => window.testpad.unplug()),
+    };
+}
+
+// What the help line shows: "pads", "keys" or "taps".
+const helpshown = (page) => page.evaluate(() => {
+    const shown = ["pads", "keys", "taps"].filter(
+        (id) => document.getElementById(id).getClientRects().length > 0);
+    return shown.join(" ");
+});
+
+const flips = (page) => page.evaluate(() => Module.flips.count);
+async function afterflips(page, n) {
+    const from = await flips(page);
+    await h.until(async () => (await flips(page)) >= from + n, () => `${n} more flips`);
+}
+const statusline = (page) => page.$eval("#status", (e) => e.textContent);
+
+// The native runner on a saved recording: its status, what it said, and the last state with
+// its entities.
+function runner(file) {
+    const trace = path.join(h.scratch("korbeth-pad-trace-"), "trace.txt");
+    const r = spawnSync(path.join(h.native, "bin", "tdsim"),
+                        ["--trace", trace, "--every", "1", "--entities", file], {encoding: "utf8"});
+    const lines = r.status === 0 ? fs.readFileSync(trace, "utf8").trim().split("\n") : [];
+    return {status: r.status, out: r.stdout + r.stderr,
+            last: lines.length ? JSON.parse(lines[lines.length - 1]) : null};
+}
+
+// Saves the page's game with "Save recording" and returns the file.
+async function saved(page) {
+    const dir = h.scratch("korbeth-pad-save-");
+    const cdp = await session.browser.target().createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: dir});
+    await page.click("#save");
+    const name = await h.until(() => fs.readdirSync(dir).find((f) => /^korbeth-td-.*\.txt$/.test(f)),
+                               () => "the saved recording");
+    return path.join(dir, name);
+}
+
+const guns = (state) => state.towerlist_items.filter((t) => t.kind === "tgun");
+
+describe("a short game played by the controller alone", () => {
+    let page, pad;
+    before(async () => {
+        // The pad was plugged in before the page opened.
+        page = await h.open(session, "?testpad&music=0", desktop, gamepadstub);
+        pad = hands(page);
+    });
+    after(() => page.close());
+
+    test("A starts, the d-pad and A buy and place a gun, Y sends a wave, X opens its panel " +
+             "and A upgrades it, Start pauses", async () => {
+        await pad.press("a");
+        await h.until(async () => h.panel(await h.frame(page)), () => "A to start the game");
+        await h.until(async () => (await helpshown(page)) === "pads",
+                      () => "the controller's buttons in the help line");
+        // To the gun's button, into the build mode, to the nearest free water, a gun there;
+        // B leaves the build mode.
+        await pad.presses("right", "a", "left", "a", "b");
+        await pad.press("y");
+        await afterflips(page, 120);
+        await pad.press("x");
+        await pad.presses("down", "a");
+        await h.snapshot(page, "pad-game");
+        await pad.press("start");
+        await h.until(async () => h.pausedshown(await h.frame(page)), () => "Start to pause");
+        assert.deepEqual(page.errors, []);
+    });
+
+    test("the saved recording plays in the native runner, every checksum matching, with the " +
+             "gun built and upgraded", async () => {
+        const file = await saved(page);
+        const played = runner(file);
+        assert.equal(played.status, 0, played.out);
+        const built = guns(played.last);
+        assert.equal(built.length, 1, `guns: ${JSON.stringify(built)}`);
+        assert.equal(built[0].upgrd, 2, "the gun was not upgraded");
+        assert.ok(played.last.level >= 1, "no wave was sent");
+    });
+});
+
+describe("a controller plugged in and pulled out mid-game", () => {
+    test("plugged in after the start it works at once; pulled out, the game pauses",
+         async () => {
+             const page = await h.open(session, "?music=0", desktop, gamepadstub);
+             const pad = hands(page);
+             await h.click(page, 400, 300);
+             await h.until(async () => h.panel(await h.frame(page)), () => "the game to start");
+             await pad.plug();
+             await pad.presses("right", "a", "left", "a", "b", "y");
+             await afterflips(page, 60);
+             await pad.unplug();
+             await h.until(async () => h.pausedshown(await h.frame(page)),
+                           () => "the game to pause when the pad is pulled out");
+             const held = await flips(page);
+             // Holding still can only be seen over a stretch of time.
+             await new Promise((r) => setTimeout(r, 1000));
+             assert.equal(await flips(page), held, "the game flipped after the pad went");
+             const played = runner(await saved(page));
+             assert.equal(played.status, 0, played.out);
+             assert.equal(guns(played.last).length, 1, "the pad plugged in late built no gun");
+             assert.deepEqual(page.errors, []);
+             await page.close();
+         });
+});
+
+describe("the help line while a controller is in use", () => {
+    test("on the desktop: the controller's buttons at its first press, the keys after a mouse " +
+             "move or a key", async () => {
+        const page = await h.open(session, "", desktop, gamepadstub);
+        const pad = hands(page, false);
+        await pad.plug();
+        assert.equal(await helpshown(page), "keys");
+        await pad.press("a");
+        await h.until(async () => (await helpshown(page)) === "pads",
+                      () => "the controller's buttons in the help line");
+        const words = await page.$eval("#pads", (e) => e.textContent.replace(/\s+/g, " ").trim());
+        assert.equal(words, "A click · B cancel · X tower · Y next wave · Start pause · LB RB " +
+                                "speed · Back end");
+        await h.snapshot(page, "pad-desktop");
+        // Still, the mouse is nothing; moved, it is the player's again.
+        await page.mouse.move(10, 10);
+        await page.mouse.move(12, 10);
+        await h.until(async () => (await helpshown(page)) === "keys",
+                      () => "the keys again after a mouse move");
+        // The stick counts once it leaves its dead zone, not before.
+        await pad.tilt(0, 0.1);
+        assert.equal(await helpshown(page), "keys", "a stick at rest took the help line");
+        await pad.tilt(0, 0.9);
+        await h.until(async () => (await helpshown(page)) === "pads",
+                      () => "the controller's buttons after the stick moved");
+        await pad.tilt(0, 0);
+        await page.keyboard.press("Shift");
+        await h.until(async () => (await helpshown(page)) === "keys",
+                      () => "the keys again after a key");
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test("on a phone: the controller's buttons, and the taps again after a touch", async () => {
+        const page = await h.open(session, "", phone, gamepadstub);
+        const pad = hands(page, false);
+        await pad.plug();
+        assert.equal(await helpshown(page), "taps");
+        await pad.press("b");
+        await h.until(async () => (await helpshown(page)) === "pads",
+                      () => "the controller's buttons in the help line");
+        await h.snapshot(page, "pad-phone");
+        const line = await page.$eval("#line", (e) => {
+            const r = e.getBoundingClientRect();
+            return [r.left, r.top, r.right, r.bottom];
+        });
+        assert.ok(line[0] >= 0 && line[1] >= 0 && line[2] <= phone.width &&
+                  line[3] <= phone.height, `the help line (${line}) runs off the phone`);
+        await page.touchscreen.tap(phone.width - 5, phone.height - 5);
+        await h.until(async () => (await helpshown(page)) === "taps",
+                      () => "the taps again after a touch");
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+});
+
+describe("the page's own dialogs answer the controller", () => {
+    test("the question before the end: B keeps playing, the d-pad and A end the game",
+         async () => {
+             const page = await h.open(session, "", phone, gamepadstub);
+             const pad = hands(page);
+             await pad.plug();
+             await h.tap(page, 400, 300);
+             await h.until(async () => h.panel(await h.frame(page)), () => "the game to start");
+             const asking = () => page.$eval("#endask", (d) => d.open);
+             await h.tapon(page, "#end");
+             await h.until(asking, () => "the question before the end");
+             await h.until(async () => h.pausedshown(await h.frame(page)),
+                           () => "the game held while the page asks");
+             await pad.press("b");
+             await h.until(async () => !(await asking()), () => "B to close the question");
+             await afterflips(page, 30); // the game goes on
+             assert.equal(await statusline(page), "");
+
+             await h.tapon(page, "#end");
+             await h.until(asking, () => "the question again");
+             const focused = () => page.evaluate(() => document.activeElement.textContent);
+             assert.equal(await focused(), "Keep playing");
+             await pad.press("left");
+             assert.equal(await focused(), "End it");
+             await h.snapshot(page, "pad-endask");
+             await pad.press("a");
+             await h.until(async () => (await statusline(page)) ===
+                                       "Game ended. Reload the page to play again.",
+                           () => "A on \"End it\" to end the game");
+             assert.deepEqual(page.errors, []);
+             await page.close();
+         });
+
+    test("the offer to continue: the d-pad moves between its buttons, A continues", async () => {
+        const page = await h.open(session, "", desktop, gamepadstub);
+        await h.click(page, 400, 300);
+        await h.until(async () => h.panel(await h.frame(page)), () => "the game to start");
+        await h.until(async () => (await h.keptgames(page)).some((g) => g.level > 0),
+                      () => "the game to be kept");
+        await page.reload();
+        await h.until(() => page.evaluate(() => !!document.getElementById("offer")),
+                      () => "the offer to continue");
+        const pad = hands(page, false);
+        await pad.plug();
+        const focused = () => page.evaluate(() => document.activeElement.textContent);
+        assert.equal(await focused(), "Continue (level 1)");
+        await pad.press("right");
+        assert.equal(await focused(), "New game");
+        await h.snapshot(page, "pad-offer");
+        await pad.press("left");
+        assert.equal(await focused(), "Continue (level 1)");
+        await pad.press("a");
+        await h.until(() => page.evaluate(() => !document.getElementById("offer") &&
+                                                !!Module.firstState),
+                      () => "the kept game to go on");
+        await h.until(async () => h.panel(await h.frame(page)), () => "the game on the canvas");
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+});
+
+// A browser with no Gamepad API, and a page in a frame whose host forbids it, which throws at
+// every reading: the game plays by the mouse and keys as before.
+for (const [what, take] of [
+         ["a browser without the Gamepad API", () => delete Navigator.prototype.getGamepads],
+         ["a page refused the Gamepad API", () => (Navigator.prototype.getGamepads = () => {
+              throw new DOMException("Use of the Gamepad API is disallowed", "SecurityError");
+          })]]) {
+    test(`${what} plays as before`, async () => {
+        const page = await h.open(session, "", desktop, take);
+        await h.click(page, 400, 300);
+        await h.until(async () => h.panel(await h.frame(page)), () => "the game to start");
+        await h.click(page, 685, 85);
+        await h.click(page, 315, 405);
+        await page.keyboard.press("Space");
+        await afterflips(page, 60);
+        assert.equal(await helpshown(page), "keys");
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+}

@@ -1,0 +1,107 @@
+// A game controller in the page. The program reads the pad itself (SDL reads the browser's
+// Gamepad API as it reads the keys) and says when it is in use; this is what the page around
+// the canvas does with one: the help line names the controller's buttons while the program's
+// pointer follows it, and goes back to the keys or the taps at the first mouse move, key or
+// touch; and a dialog of the page's own (the offer to continue a kept game, the question before
+// ending one) answers the pad, so that a player holding only a controller is never stuck in
+// front of one: the d-pad moves between its buttons, A presses the one in focus, B closes a
+// question as Escape does. The pads are read on animation frames while one is connected: a
+// page without one pays nothing. Loaded before korbeth-td.js. It hears the program's
+// "controls" (the page's events: library_events.js).
+"use strict";
+(() => {
+    // The buttons by their place on the standard layout, whatever their letters.
+    const kSouth = 0, kEast = 1, kUp = 12, kDown = 13, kLeft = 14, kRight = 15;
+
+    // ---- The help line ----
+
+    let told = false; // the program's last word: a controller in use
+    function use(pad) {
+        document.body.classList.toggle("pad", pad);
+    }
+    // Only a change of the program's mind moves the help line: a key may have taken it back
+    // from a controller the program still counts as in use.
+    addEventListener("controls", (e) => {
+        const pad = !!e.detail.pad;
+        if (pad !== told) use(pad);
+        told = pad;
+    });
+    // A browser sends a mouse move of its own when the page under a still pointer changes
+    // (such as this help line): only a pointer that has moved counts.
+    let mouse = null;
+    addEventListener("mousemove", (e) => {
+        const at = e.screenX + "," + e.screenY;
+        if (mouse !== null && at !== mouse) use(false);
+        mouse = at;
+    }, {capture: true, passive: true});
+    for (const type of ["keydown", "touchstart", "mousedown", "wheel"])
+        addEventListener(type, () => use(false), {capture: true, passive: true});
+
+    // ---- Reading the pads ----
+
+    // A page in a frame whose host forbids the Gamepad API is refused at every reading, and SDL,
+    // which reads at its start, would stop the program there: to this page, and to the program,
+    // such a browser simply has no pads.
+    try {
+        if (navigator.getGamepads) navigator.getGamepads();
+    } catch {
+        navigator.getGamepads = () => [];
+    }
+
+    function connected() {
+        const all = (navigator.getGamepads && navigator.getGamepads()) || [];
+        return Array.from(all).filter((p) => p && p.connected);
+    }
+
+    const down = (b) => (typeof b === "object" ? b.pressed : b === 1);
+    let reading = false;
+    const before = new Map(); // gamepad index -> its buttons held at the last frame
+
+    function read() {
+        const pads = connected();
+        for (const pad of pads) {
+            const was = before.get(pad.index) || [];
+            const buttons = Array.from(pad.buttons, down);
+            buttons.forEach((held, i) => held && !was[i] && answer(i));
+            before.set(pad.index, buttons);
+        }
+        reading = pads.length > 0;
+        if (reading) requestAnimationFrame(read);
+        else before.clear();
+    }
+    function start() {
+        if (reading) return;
+        reading = true;
+        requestAnimationFrame(read);
+    }
+    addEventListener("gamepadconnected", start);
+    // A pad the browser has let this page see already, before these listeners were there.
+    if (connected().length) start();
+
+    // ---- The page's own dialogs ----
+
+    // The dialog over the page now, if any: a modal <dialog>, or a box that says it is one.
+    function dialog() {
+        for (const d of document.querySelectorAll("dialog[open], [role=dialog]"))
+            if (d.getClientRects().length) return d;
+        return null;
+    }
+
+    function answer(button) {
+        const d = dialog();
+        if (!d) return;
+        const choices = Array.from(d.querySelectorAll("button:not([disabled])"));
+        if (!choices.length) return;
+        const at = choices.indexOf(document.activeElement);
+        if (button === kSouth) {
+            (at >= 0 ? choices[at] : choices[0]).click();
+        } else if (button === kEast) {
+            // As Escape would: a question closes unanswered; a choice between two ways stays.
+            if (d.tagName === "DIALOG") d.close();
+        } else if ([kUp, kDown, kLeft, kRight].includes(button)) {
+            const step = button === kUp || button === kLeft ? -1 : 1;
+            const next = at < 0 ? 0 : Math.min(choices.length - 1, Math.max(0, at + step));
+            choices[next].focus();
+        }
+    }
+})();
