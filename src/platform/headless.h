@@ -73,3 +73,11 @@ struct DrawSettings {
     float alpha, angle, sx, sy;
 };
 DrawSettings HeadlessDrawSettings();
+
+// What the game told a controller's pointer (PointAt, CancelBy) in the last frame it finished,
+// while listening is on (tests; the window listens always). Off, the game works none of it out.
+struct SpotTold {
+    Spot spot;
+    int x, y, w, h; // the rectangle, canvas pixels
+};
+void HeadlessListenSpots(bool on);

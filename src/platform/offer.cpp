@@ -45,9 +45,17 @@ void box(const SDL_FRect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha) {
     SDL_RenderFillRectF(gScreen, &r);
 }
 
+// What the offer says: a controller's player reads its buttons.
+const std::string& head() {
+    return PadInUse() && !offer.padhead.empty() ? offer.padhead : offer.head;
+}
+const std::string& other() {
+    return PadInUse() && !offer.padother.empty() ? offer.padother : offer.other;
+}
+
 // The button: the head line at twice the font's size, with room around it.
 SDL_FRect button() {
-    float w = textwidth(offer.head, 2) + 24;
+    float w = textwidth(head(), 2) + 24;
     return {(kCanvasW - w) / 2, float(kButtonY), w, 40};
 }
 
@@ -67,6 +75,11 @@ bool OfferTakes(int x, int y) {
     return float(x) >= b.x && float(x) < b.x + b.w && float(y) >= b.y && float(y) < b.y + b.h;
 }
 
+void OfferButtonMiddle(int* x, int* y) {
+    SDL_FRect b = button();
+    *x = int(b.x + b.w / 2), *y = int(b.y + b.h / 2);
+}
+
 void AnswerOffer(bool take) {
     if (!up) return;
     up = false;
@@ -82,18 +95,18 @@ bool NoteUp() { return !note.empty(); }
 
 void DrawOffer() {
     if (up) {
-        float w = std::max({textwidth(offer.head, 2), textwidth(offer.detail, 1),
-                            textwidth(offer.other, 2)}) +
-                  48;
+        float w =
+            std::max({textwidth(head(), 2), textwidth(offer.detail, 1), textwidth(other(), 2)}) +
+            48;
         box({(kCanvasW - w) / 2, float(kTop), w, float(kOtherY - kTop + 42)}, 0, 0, 0, 190);
         if (offer.takeable) {
             SDL_FRect b = button();
             box(b, 40, 120, 60, 255);
             box({b.x + 2, b.y + 2, b.w - 4, b.h - 4}, 24, 84, 40, 255);
         }
-        centred(offer.head, float(kButtonY + 4), 2, 255);
+        centred(head(), float(kButtonY + 4), 2, 255);
         centred(offer.detail, float(kDetailY), 1, 200);
-        centred(offer.other, float(kOtherY), 2, 255);
+        centred(other(), float(kOtherY), 2, 255);
     }
     if (!note.empty()) {
         float w = textwidth(note, 2) + 24;

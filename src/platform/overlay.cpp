@@ -1,11 +1,14 @@
-// What the window draws over the game's frame: "PAUSED", the fast-forward tag, the volume and a
-// note for the player.
+// What the window draws over the game's frame: "PAUSED", the fast-forward tag, the volume, a
+// note for the player, and while a controller is in use its pointer, its buttons' legend and
+// its question before ending the game.
 // They go on the picture on screen only, never into the canvas the game draws on, which must
 // hold the game's own frame for the next one.
 #include "platform/pinternal.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,10 +45,46 @@ uint64_t noteuntil = 0;
 
 bool noteup() { return !note.empty() && (noteuntil == 0 || SDL_GetTicks64() < noteuntil); }
 
+// The controller's pointer, an arrow with its tip at the top-left: '#' dark outline, 'o' white.
+// Both together read on the water, the road and the yellow side panel alike.
+constexpr const char* kArrow[] = {
+    "#",        "##",       "#o#",       "#oo#",       "#ooo#",      "#oooo#",
+    "#ooooo#",  "#oooooo#", "#ooooooo#", "#oooooooo#", "#ooooo####", "#oo#oo#",
+    "#o# #oo#", "##  #oo#", "#    #oo#", "      #oo#", "      ###",
+};
+
+void arrow(int x, int y) {
+    static std::vector<SDL_Rect> dark, light;
+    dark.clear(), light.clear();
+    for (int row = 0; row < int(std::size(kArrow)); row++)
+        for (int col = 0; kArrow[row][col]; col++) {
+            char c = kArrow[row][col];
+            if (c != ' ') (c == '#' ? dark : light).push_back({x + col, y + row, 1, 1});
+        }
+    SDL_SetRenderDrawBlendMode(gScreen, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(gScreen, 16, 16, 16, 255);
+    SDL_RenderFillRects(gScreen, dark.data(), int(dark.size()));
+    SDL_SetRenderDrawColor(gScreen, 255, 255, 255, 255);
+    SDL_RenderFillRects(gScreen, light.data(), int(light.size()));
+}
+
+// The controller's buttons, over the map's foot: the side panel's money and lives stay clear.
+constexpr const char* kLegend =
+    "A click  B cancel  X tower  Y next wave  Start pause  LB/RB speed  Back end";
+constexpr float kLegendY = kCanvasH - 22;
+
 } // namespace
 
 void DrawOverlays() {
-    if (gControls.paused) label("PAUSED", kCanvasW / 2 - 96, kCanvasH / 2 - 32, 4);
+    bool pad = PadInUse();
+    if (gControls.paused) {
+        label("PAUSED", kCanvasW / 2 - 96, kCanvasH / 2 - 32, 4);
+        if (pad) label("Start to go on", kCanvasW / 2 - 112, kCanvasH / 2 + 48, 2);
+    }
+    if (PadAsking()) {
+        label("End this game?", kCanvasW / 2 - 224, kCanvasH / 2 - 120, 4);
+        label("A end   B go on", kCanvasW / 2 - 120, kCanvasH / 2 - 40, 2);
+    }
     // The corner tags sit at the top of the map's right edge, left of the side panel.
     if (gControls.speed != 1) {
         std::string tag = std::to_string(gControls.speed) + "x";
@@ -61,16 +100,20 @@ void DrawOverlays() {
                                   std::string(size_t(8 - shown), '.');
         label(v.c_str(), 640 - float(v.size()) * 8, gControls.speed != 1 ? 48 : 8, 1);
     }
+    bool legend = pad && !OfferUp();
+    if (legend) label(kLegend, 8, kLegendY, 1);
     if (noteup()) {
         if (noteuntil == 0) noteuntil = SDL_GetTicks64() + kNoteMs;
-        label(note.c_str(), 8, kCanvasH - 26, 1);
+        label(note.c_str(), 8, legend ? kLegendY - 24 : kCanvasH - 26, 1);
     }
     DrawOffer();
+    int x, y;
+    if (PadPointer(&x, &y)) arrow(x, y);
 }
 
 bool OverlaysShown() {
     return gControls.paused || gControls.speed != 1 || volumeup() || noteup() || OfferUp() ||
-           NoteUp();
+           NoteUp() || PadInUse() || PadAsking();
 }
 
 void ShowNote(const std::string& text) {
@@ -78,9 +121,14 @@ void ShowNote(const std::string& text) {
     noteuntil = 0;
 }
 
-int OverlayKey() {
-    return int(gControls.paused) | gControls.speed << 1 | int(volumeup()) << 4 |
-           gControls.volume << 5 | int(gControls.muted) << 9 | int(gControls.integerscale) << 10 |
-           gControls.music << 11 | int(gControls.musicshown) << 15 | int(noteup()) << 16 |
-           int(OfferUp()) << 17 | int(NoteUp()) << 18;
+uint64_t OverlayKey() {
+    int x, y;
+    bool pad = PadPointer(&x, &y);
+    uint64_t pointer = pad ? uint64_t(y * kCanvasW + x + 1) : 0; // under 2^19
+    return uint64_t(gControls.paused) | uint64_t(gControls.speed) << 1 | uint64_t(volumeup()) << 4 |
+           uint64_t(gControls.volume) << 5 | uint64_t(gControls.muted) << 9 |
+           uint64_t(gControls.integerscale) << 10 | uint64_t(gControls.music) << 11 |
+           uint64_t(gControls.musicshown) << 15 | uint64_t(noteup()) << 16 |
+           uint64_t(OfferUp()) << 17 | uint64_t(NoteUp()) << 18 | uint64_t(PadAsking()) << 19 |
+           pointer << 20;
 }

@@ -123,6 +123,7 @@ void PaceFrame() {
 
 void Flip(int) {
     RenderPresent();
+    SpotsFlipped();
     // The window's offer holds the game's first frame; what answers it sets up the driver
     // before this flip is counted, as if it had driven the game from the start.
     if (gBackend == Backend::Window && gWindow && OfferUp()) WindowAwaitOffer();

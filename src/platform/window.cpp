@@ -16,7 +16,7 @@ Uint64 lastpump = 0;              // SDL_GetTicks64 of the last event handling
 std::deque<InputEvent> pending;   // the game's input, in arrival order, not yet handed over
 uint64_t downflip = 0;            // 1 + the flip count when the left button last went down
 bool swallowed = false;           // the left button went down in the letterbox bars
-int shownoverlay = -1;            // OverlayKey() of the picture on screen
+uint64_t shownoverlay = ~0ull;    // OverlayKey() of the picture on screen
 
 void setwindowicon() {
     std::string path = FindDataFile("korbeth-td-icon.bmp", nullptr);
@@ -37,11 +37,14 @@ bool driven() {
     return f == Feed::Driver || f == Feed::Unseen;
 }
 
+// The game stands still: paused, or asked whether to end.
+bool holding() { return gControls.paused || PadAsking(); }
+
 void queue(const InputEvent& e) {
     if (driven()) return;
     // While paused the game sees nothing; a release still reaches it afterwards, so that a
     // button let go during the pause is not held for ever.
-    if (gControls.paused && e.verb != InputEvent::Up) return;
+    if (holding() && e.verb != InputEvent::Up) return;
     pending.push_back(e);
 }
 
@@ -56,19 +59,32 @@ void queuepointer(int x, int y) {
 // the letterbox bars they fall outside the canvas. Only the left button reaches the game: it
 // is the only one the game reads, and the only one a replay can hold.
 void handle(const SDL_Event& e) {
+    if (PadEvent(e)) return;
     switch (e.type) {
     case SDL_KEYDOWN:
         if (e.key.repeat || WindowKey(e.key)) break;
-        if (driven() && e.key.keysym.sym == SDLK_ESCAPE)
-            WindowEnd(gDriver->end(gFlips, false)); // stops watching
+        if (e.key.keysym.sym == SDLK_ESCAPE) {
+            EndByEscape();
+            break;
+        }
         if (e.key.keysym.sym >= 0 && e.key.keysym.sym < 512) {
             InputEvent k{InputEvent::Key};
             k.key = e.key.keysym.sym;
             queue(k);
         }
         break;
-    case SDL_MOUSEMOTION: queuepointer(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION:
+        PadMouseSeen(e.motion.x, e.motion.y);
+        queuepointer(e.motion.x, e.motion.y);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+        // Touch comes as mouse events too, which move the game's pointer; here it only hides
+        // the controller's.
+        PadMouseSeen(int(e.tfinger.x * float(canvasw)), int(e.tfinger.y * float(canvash)));
+        break;
     case SDL_MOUSEBUTTONDOWN:
+        PadMouseSeen(e.button.x, e.button.y);
         if (e.button.button != SDL_BUTTON_LEFT) break;
         // A press in the bars beside the canvas is no press, only a move: clamped to the
         // canvas's edge it would buy or place whatever lies there.
@@ -106,6 +122,7 @@ void collect() {
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+    PadTick();
 }
 
 // Hands the pending input to the game, in order. A release that arrives together with its
@@ -132,10 +149,10 @@ void refresh() {
 // While paused nothing happens in the game: no flip, no input, no sound. The window still
 // answers: resizes, full screen, its own keys.
 void hold() {
-    if (!gControls.paused) return;
+    if (!holding()) return;
     Mix_Pause(-1);
     MusicHold(true);
-    while (gControls.paused) {
+    while (holding()) {
         refresh();
         SDL_WaitEventTimeout(nullptr, 50);
         collect();
@@ -172,7 +189,22 @@ void offerevent(const SDL_Event& e) {
             handle(e);
         break;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_CONTROLLERBUTTONDOWN: {
+        bool take = false;
+        if (!PadOfferPress(e, &take)) {
+            handle(e);
+            pending.clear();
+            break;
+        }
+        // A on the button takes the offer, A elsewhere declines it and clicks there for the
+        // game, as the mouse would; B declines it alone, as Escape does.
+        pending.clear();
+        bool ona = e.cbutton.button == SDL_CONTROLLER_BUTTON_A;
+        AnswerOffer(take);
+        if (ona && !take) handle(e);
+        break;
+    }
+    case SDL_MOUSEMOTION: PadMouseSeen(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONUP: break;
     default: handle(e); pending.clear();
     }
@@ -180,14 +212,33 @@ void offerevent(const SDL_Event& e) {
 
 } // namespace
 
+void QueueInput(const InputEvent& e) { queue(e); }
+
+void EndByEscape() {
+    if (driven()) WindowEnd(gDriver->end(gFlips, false)); // stops watching
+    InputEvent k{InputEvent::Key};
+    k.key = SDLK_ESCAPE;
+    queue(k);
+}
+
 void WindowAwaitOffer() {
     refresh();
+    bool pointed = false; // the controller's pointer was put on the offer's button
     while (OfferUp()) {
-        SDL_WaitEventTimeout(nullptr, 50);
+        SDL_WaitEventTimeout(nullptr, PadMoving() ? 5 : 50);
         SDL_PumpEvents();
         SDL_Event e;
         while (OfferUp() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             offerevent(e);
+        if (!OfferUp()) break;
+        if (!pointed && PadPresent() && OfferTakeable()) {
+            int x, y;
+            OfferButtonMiddle(&x, &y);
+            PadPlace(x, y);
+            pointed = true;
+        }
+        PadTick();
+        pending.clear(); // the stick's moves are the offer's, not the game's
         refresh();
     }
 }
@@ -215,9 +266,10 @@ void WindowOpen(int w, int h) {
     if (gWindow) return;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         Fatal((std::string("cannot start the video: ") + SDL_GetError()).c_str());
+    PadOpen();
     canvasw = w, canvash = h;
     pending.clear();
-    downflip = 0, swallowed = false, reshow = false, shownoverlay = -1;
+    downflip = 0, swallowed = false, reshow = false, shownoverlay = ~0ull;
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                h, TargetWindowFlags());
     if (!gWindow) Fatal((std::string("cannot open the window: ") + SDL_GetError()).c_str());
@@ -282,7 +334,7 @@ void WindowPause(int ms) {
     Uint64 last = SDL_GetTicks64();
     while (left > 0) {
         collect();
-        if (gControls.paused) {
+        if (holding()) {
             hold();
             last = SDL_GetTicks64();
             continue;
@@ -296,7 +348,7 @@ void WindowPause(int ms) {
 }
 
 void WindowNoteShown() {
-    int key = OverlayKey();
+    uint64_t key = OverlayKey();
     if (key != shownoverlay) TargetControlsShown();
     shownoverlay = key;
 }
@@ -309,6 +361,7 @@ void WindowEnd(int status) {
 
 void WindowClose() {
     if (gDriver) gDriver->close(gFlips);
+    PadClose();
     SoundClose();
     RenderReset();
     if (gScreen) SDL_DestroyRenderer(gScreen);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr Uint64 kVolumeShownMs = 1500; // how long the volume stays in the corner
 
-void togglepause() { gControls.paused = !gControls.paused; }
 void nextspeed() { gControls.speed = gControls.speed >= 4 ? 1 : gControls.speed * 2; }
 void showvolume() {
     gControls.volumeshown = SDL_GetTicks64() + kVolumeShownMs;
@@ -57,8 +56,8 @@ struct Key {
 };
 
 const Key kKeys[] = {
-    {SDLK_p, false, togglepause},
-    {SDLK_PAUSE, false, togglepause},
+    {SDLK_p, false, WindowTogglePause},
+    {SDLK_PAUSE, false, WindowTogglePause},
     {SDLK_f, false, nextspeed},
     {SDLK_m, false, togglemute},
     {SDLK_MINUS, false, quieter},
@@ -75,6 +74,10 @@ const Key kKeys[] = {
 };
 
 } // namespace
+
+void WindowTogglePause() { gControls.paused = !gControls.paused; }
+void WindowSlower() { gControls.speed = std::max(1, gControls.speed / 2); }
+void WindowFaster() { gControls.speed = std::min(4, gControls.speed * 2); }
 
 bool WindowKey(const SDL_KeyboardEvent& e) {
     bool alt = e.keysym.mod & KMOD_ALT;

@@ -85,6 +85,9 @@ template <class T> void drawpanel(const T& t) {
 }
 
 template <class T> void panel(T& t) {
+    // Its two buttons, for a controller's pointer; a press strictly inside acts.
+    PointAt(Spot::PanelButton, 671, 421, 154, 19);
+    PointAt(Spot::PanelButton, 671, 331, 154, 19);
     int px = PointerX(), py = PointerY();
     // Counted before any upgrade below, so the press that buys the top level moves no taunt.
     if (MouseHeld(1) && inupgrade(px, py)) {
@@ -123,10 +126,12 @@ template <class T> void panel(T& t) {
     SetColor(255, 255, 255);
 }
 
-template <class T> void panels() {
-    towerlist.walk<T>([](T& t) {
-        if (t.supgrades == 1) panel(t);
+template <class T> bool panels() {
+    bool shown = false;
+    towerlist.walk<T>([&](T& t) {
+        if (t.supgrades == 1) panel(t), shown = true;
     });
+    return shown;
 }
 
 } // namespace
@@ -154,8 +159,10 @@ const char* taunt(int32_t clicks) {
     return kTaunts[clicks - 1];
 }
 
-void towerpanel() {
-    if (seltype == kGun) panels<tgun>();
-    if (seltype == kCannon) panels<tcan>();
-    if (seltype == kRadar) panels<trad>();
+bool towerpanel() {
+    bool shown = false;
+    if (seltype == kGun) shown = panels<tgun>() || shown;
+    if (seltype == kCannon) shown = panels<tcan>() || shown;
+    if (seltype == kRadar) shown = panels<trad>() || shown;
+    return shown;
 }

@@ -21,4 +21,5 @@ paneltext paneltexts(TowerKind kind, int level);
 // The button's text at a position in the series, 1 to 15.
 const char* taunt(int32_t clicks);
 
-void towerpanel();
+// Draws the panel of the selected tower and acts on its buttons; true when a panel showed.
+bool towerpanel();

@@ -31,6 +31,42 @@ void (*const kCreate[4])(int32_t, int32_t) = {nullptr, creategun, createcannon, 
 
 void text(const std::string& s, float x, float y) { DrawTextAt(s.c_str(), x, y); }
 
+// Where the heading "Towers" is: a click there presses nothing, and so ends a build mode.
+constexpr int kHeadingX = 750, kHeadingY = 30;
+
+template <class T> void taketowers(bool (&taken)[16][22]) {
+    towerlist.walk<T>([&](T& t) {
+        PointAt(Spot::Tower, t.X + 1, t.Y + 1, 29, 29); // a press strictly inside selects it
+        int col = t.X / 30, row = t.Y / 30;
+        if (t.X >= 0 && t.Y >= 0 && col < 22 && row < 16) taken[row][col] = true;
+    });
+}
+
+// Tells a controller's pointer what this frame offers: the build buttons, every tower, and in
+// build mode every free cell a tower may stand on; and what a cancel clicks. It reads the state
+// as the frame leaves it and changes nothing.
+void tellspots(bool panelshown) {
+    for (const button& b : kButtons) PointAt(Spot::BuildButton, b.x0 + 1, 71, b.x1 - b.x0 - 1, 29);
+    bool taken[16][22] = {};
+    taketowers<tgun>(taken);
+    taketowers<tcan>(taken);
+    taketowers<trad>(taken);
+    if (buildtype != 0) {
+        // A cell is free where a click on its middle would build: off the road, and empty.
+        for (int row = 0; row < 16; row++)
+            for (int col = 0; col < 22; col++)
+                if (!taken[row][col] && !roadzone(col * 30 + 15, row * 30 + 15))
+                    PointAt(Spot::Cell, col * 30, row * 30, 30, 30);
+        CancelBy(kHeadingX, kHeadingY);
+    } else if (panelshown) {
+        // Only a press on a build button closes the panel. If the money pays for a gun, that
+        // press begins building one, which a click on the heading a frame later ends.
+        const button& gun = kButtons[0];
+        CancelBy((gun.x0 + gun.x1) / 2, 85);
+        CancelBy(kHeadingX, kHeadingY);
+    }
+}
+
 } // namespace
 
 // Nothing is built where the pointer itself (not its cell) is on a road rectangle or on its
@@ -103,7 +139,8 @@ void sidepanel() {
         text("$" + std::to_string(k.price), b.drawx, 110);
     }
     SetDrawScale(1, 1);
-    towerpanel();
+    bool panelshown = towerpanel();
+    if (SpotsWanted()) tellspots(panelshown);
 
     // Every press is seen in one frame only.
     ForgetMouseClicks();
