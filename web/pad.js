@@ -12,6 +12,8 @@
 (() => {
     // The buttons by their place on the standard layout, whatever their letters.
     const kSouth = 0, kEast = 1, kUp = 12, kDown = 13, kLeft = 14, kRight = 15;
+    // A stick tilted less than this, of full tilt, is at rest: the window's own dead zone.
+    const kDeadZone = 0.2;
 
     // ---- The help line ----
 
@@ -19,8 +21,9 @@
     function use(pad) {
         document.body.classList.toggle("pad", pad);
     }
-    // Only a change of the program's mind moves the help line: a key may have taken it back
-    // from a controller the program still counts as in use.
+    // The program's word, and the pads as read below, turn the help line to the controller;
+    // only a change of the program's mind counts, since a key, or a mouse moved beside the
+    // canvas, may have taken the line back from a controller the program still counts in use.
     addEventListener("controls", (e) => {
         const pad = !!e.detail.pad;
         if (pad !== told) use(pad);
@@ -55,15 +58,20 @@
 
     const down = (b) => (typeof b === "object" ? b.pressed : b === 1);
     let reading = false;
-    const before = new Map(); // gamepad index -> its buttons held at the last frame
+    const before = new Map(); // gamepad index -> {buttons, axes} as read at the last frame
 
     function read() {
         const pads = connected();
         for (const pad of pads) {
-            const was = before.get(pad.index) || [];
+            const was = before.get(pad.index) || {buttons: [], axes: []};
             const buttons = Array.from(pad.buttons, down);
-            buttons.forEach((held, i) => held && !was[i] && answer(i));
-            before.set(pad.index, buttons);
+            const axes = Array.from(pad.axes);
+            const pressed = buttons.flatMap((held, i) => (held && !was.buttons[i] ? [i] : []));
+            // A stick counts as it moves out past its dead zone, not while it rests tilted.
+            const moved = axes.some((a, i) => Math.abs(a) > kDeadZone && a !== was.axes[i]);
+            if (pressed.length || moved) use(true);
+            for (const b of pressed) answer(b);
+            before.set(pad.index, {buttons, axes});
         }
         reading = pads.length > 0;
         if (reading) requestAnimationFrame(read);

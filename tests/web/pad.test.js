@@ -30,14 +30,13 @@ after(async () => session && session.stop());
 // Runs in the page before its scripts: navigator.getGamepads() returns one standard gamepad at
 // index 0 (plugged in from the start with ?testpad in the address, else from
 // window.testpad.plug() on), and testpad changes
-// it as the hardware would: each change moves its timestamp on. `polls` counts the page's and
-// the program's readings of the pads, `reads` the readings of the pad's name, which SDL makes
-// at every sample it takes and the page never does.
+// it as the hardware would: each change moves its timestamp on. `reads` counts the readings of
+// the pad's name, which SDL makes at every sample it takes and the page never does.
 function gamepadstub() {
     const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
     const pad = {index: 0, mapping: "standard", connected: true, timestamp: 1,
                  axes: [0, 0, 0, 0], buttons};
-    let on = new URLSearchParams(location.search).has("testpad"), polls = 0, reads = 0;
+    let on = new URLSearchParams(location.search).has("testpad"), reads = 0;
     Object.defineProperty(pad, "id", {
         enumerable: true,
         get: () => {
@@ -45,23 +44,20 @@ function gamepadstub() {
             return "Test pad (STANDARD GAMEPAD Vendor: 045e Product: 028e)";
         },
     });
-    navigator.getGamepads = () => {
-        polls++;
-        return [on ? pad : null, null, null, null];
-    };
+    navigator.getGamepads = () => [on ? pad : null, null, null, null];
     const tell = (type) => {
         const e = new Event(type);
         Object.defineProperty(e, "gamepad", {value: pad});
         dispatchEvent(e);
     };
     window.testpad = {
-        get polls() {
-            return polls;
-        },
         get reads() {
             return reads;
         },
-        plug() {
+        // A browser shows a page a pad at the press of one of its buttons, which the page then
+        // reads as the way the pad stands: `held`, the button that is down.
+        plug(held) {
+            buttons[held] = {pressed: true, touched: true, value: 1};
             on = pad.connected = true;
             pad.timestamp++;
             tell("gamepadconnected");
@@ -81,19 +77,20 @@ function gamepadstub() {
     };
 }
 
-// The pad of `page`, as the player's hands: each change waits until it has been read, by the
-// program (SDL reads the name with every sample) when `game`, and by the page's own frames.
+// The pad of `page`, as the player's hands: each change waits until it has been read by the
+// page's own frames and, when `game`, by the program.
 function hands(page, game = true) {
     const change = async (what, ...args) => {
         const before = await page.evaluate((what, args) => {
             window.testpad[what](...args);
-            return {polls: window.testpad.polls, reads: window.testpad.reads};
+            return window.testpad.reads;
         }, what, args);
-        await h.until(() => page.evaluate(
-                          (b, game) => window.testpad.polls > b.polls + 2 &&
-                                       (!game || window.testpad.reads > b.reads),
-                          before, game),
-                      () => `the pad's ${what} ${args.join(" ")} to be read`);
+        // The page reads the pads once an animation frame.
+        await page.evaluate(() => new Promise(
+                                (r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        if (game)
+            await h.until(() => page.evaluate((n) => window.testpad.reads > n, before),
+                          () => `the program to read the pad's ${what} ${args.join(" ")}`);
     };
     return {
         game,
@@ -105,7 +102,13 @@ function hands(page, game = true) {
             for (const name of names) await this.press(name);
         },
         tilt: (axis, value) => change("tilt", axis, value),
-        plug: () => page.evaluate(() => window.testpad.plug()),
+        // Plugged in, shown to the page by a press of `name`, which is then let go. The program
+        // takes the pad as it finds it, so that press does nothing in the game; the page's
+        // dialog, which is the page's, takes it.
+        async plug(name = "a") {
+            await change("plug", kButton[name]);
+            await change("set", kButton[name], false);
+        },
         unplug: () => page.evaluate(() => window.testpad.unplug()),
     };
 }
@@ -168,8 +171,10 @@ describe("a short game played by the controller alone", () => {
         await pad.presses("right", "a", "left", "a", "b");
         await pad.press("y");
         await afterflips(page, 120);
+        // X goes to the nearest tower and opens its panel; down to its Sell, down again to its
+        // Upgrade, which A presses.
         await pad.press("x");
-        await pad.presses("down", "a");
+        await pad.presses("down", "down", "a");
         await h.snapshot(page, "pad-game");
         await pad.press("start");
         await h.until(async () => h.pausedshown(await h.frame(page)), () => "Start to pause");
@@ -205,7 +210,8 @@ describe("a controller plugged in and pulled out mid-game", () => {
              // Holding still can only be seen over a stretch of time.
              await new Promise((r) => setTimeout(r, 1000));
              assert.equal(await flips(page), held, "the game flipped after the pad went");
-             const played = runner(await saved(page));
+             const file = await saved(page);
+             const played = runner(file);
              assert.equal(played.status, 0, played.out);
              assert.equal(guns(played.last).length, 1, "the pad plugged in late built no gun");
              assert.deepEqual(page.errors, []);
@@ -214,24 +220,30 @@ describe("a controller plugged in and pulled out mid-game", () => {
 });
 
 describe("the help line while a controller is in use", () => {
-    test("on the desktop: the controller's buttons at its first press, the keys after a mouse " +
-             "move or a key", async () => {
+    test("on the desktop: the controller's buttons from the press that shows the pad, the " +
+             "keys again after a mouse move or a key", async () => {
         const page = await h.open(session, "", desktop, gamepadstub);
-        const pad = hands(page, false);
-        await pad.plug();
+        const pad = hands(page);
         assert.equal(await helpshown(page), "keys");
-        await pad.press("a");
+        await pad.plug();
         await h.until(async () => (await helpshown(page)) === "pads",
                       () => "the controller's buttons in the help line");
         const words = await page.$eval("#pads", (e) => e.textContent.replace(/\s+/g, " ").trim());
         assert.equal(words, "A click · B cancel · X tower · Y next wave · Start pause · LB RB " +
                                 "speed · Back end");
         await h.snapshot(page, "pad-desktop");
-        // Still, the mouse is nothing; moved, it is the player's again.
-        await page.mouse.move(10, 10);
-        await page.mouse.move(12, 10);
-        await h.until(async () => (await helpshown(page)) === "keys",
-                      () => "the keys again after a mouse move");
+        // Still, the mouse is nothing; moved, it is the player's again, over the picture or
+        // beside it.
+        for (const [x, y] of [[400, 300], [10, 10]]) {
+            const p = x === 10 ? {x, y} : await h.at(page, x, y);
+            await page.mouse.move(p.x, p.y);
+            await pad.press("b");
+            await h.until(async () => (await helpshown(page)) === "pads",
+                          () => "the controller's buttons after B");
+            await page.mouse.move(p.x + 3, p.y);
+            await h.until(async () => (await helpshown(page)) === "keys",
+                          () => `the keys again after a mouse move at ${x}, ${y}`);
+        }
         // The stick counts once it leaves its dead zone, not before.
         await pad.tilt(0, 0.1);
         assert.equal(await helpshown(page), "keys", "a stick at rest took the help line");
@@ -248,10 +260,9 @@ describe("the help line while a controller is in use", () => {
 
     test("on a phone: the controller's buttons, and the taps again after a touch", async () => {
         const page = await h.open(session, "", phone, gamepadstub);
-        const pad = hands(page, false);
-        await pad.plug();
+        const pad = hands(page);
         assert.equal(await helpshown(page), "taps");
-        await pad.press("b");
+        await pad.plug();
         await h.until(async () => (await helpshown(page)) === "pads",
                       () => "the controller's buttons in the help line");
         await h.snapshot(page, "pad-phone");
@@ -261,7 +272,7 @@ describe("the help line while a controller is in use", () => {
         });
         assert.ok(line[0] >= 0 && line[1] >= 0 && line[2] <= phone.width &&
                   line[3] <= phone.height, `the help line (${line}) runs off the phone`);
-        await page.touchscreen.tap(phone.width - 5, phone.height - 5);
+        await h.tapon(page, "#pads");
         await h.until(async () => (await helpshown(page)) === "taps",
                       () => "the taps again after a touch");
         assert.deepEqual(page.errors, []);
@@ -294,7 +305,8 @@ describe("the page's own dialogs answer the controller", () => {
              await pad.press("left");
              assert.equal(await focused(), "End it");
              await h.snapshot(page, "pad-endask");
-             await pad.press("a");
+             // The program ends with the press: only the page reads its release.
+             await hands(page, false).press("a");
              await h.until(async () => (await statusline(page)) ===
                                        "Game ended. Reload the page to play again.",
                            () => "A on \"End it\" to end the game");
@@ -312,10 +324,9 @@ describe("the page's own dialogs answer the controller", () => {
         await h.until(() => page.evaluate(() => !!document.getElementById("offer")),
                       () => "the offer to continue");
         const pad = hands(page, false);
-        await pad.plug();
         const focused = () => page.evaluate(() => document.activeElement.textContent);
         assert.equal(await focused(), "Continue (level 1)");
-        await pad.press("right");
+        await pad.plug("right");
         assert.equal(await focused(), "New game");
         await h.snapshot(page, "pad-offer");
         await pad.press("left");
