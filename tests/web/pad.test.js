@@ -229,7 +229,7 @@ describe("the help line while a controller is in use", () => {
         await h.until(async () => (await helpshown(page)) === "pads",
                       () => "the controller's buttons in the help line");
         const words = await page.$eval("#pads", (e) => e.textContent.replace(/\s+/g, " ").trim());
-        assert.equal(words, "A click · B cancel · X tower · Y next wave · Start pause · LB RB " +
+        assert.equal(words, "A click · B cancel · X tower · Y next wave · Start pause · LB/RB " +
                                 "speed · Back end");
         await h.snapshot(page, "pad-desktop");
         // Still, the mouse is nothing; moved, it is the player's again, over the picture or
@@ -304,6 +304,9 @@ describe("the page's own dialogs answer the controller", () => {
              assert.equal(await focused(), "Keep playing");
              await pad.press("left");
              assert.equal(await focused(), "End it");
+             // The player sees which: the button in focus is outlined, after a tap as well.
+             assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement)
+                                                         .outlineStyle), "solid");
              await h.snapshot(page, "pad-endask");
              // The program ends with the press: only the page reads its release.
              await hands(page, false).press("a");
