@@ -219,6 +219,25 @@ describe("a controller plugged in and pulled out mid-game", () => {
          });
 });
 
+// SDL's Emscripten backend takes the first reading of a stick after it opens a pad for the
+// stick's rest, and says nothing of it: tilted fully at once and held, the stick must still
+// move the pointer, though no button has been pressed since the mouse was used.
+test("the stick, the first thing used after the mouse, moves the pointer at once",
+     {todo: "the window counts the stick in use only by SDL's axis events"}, async () => {
+         const page = await h.open(session, "?music=0", desktop, gamepadstub);
+         const pad = hands(page);
+         await h.click(page, 400, 300);
+         await h.until(async () => h.panel(await h.frame(page)), () => "the game to start");
+         await pad.plug("b");
+         await h.click(page, 100, 100); // the mouse again: the pad is out of use
+         await pad.tilt(0, 1);
+         await afterflips(page, 60);
+         const lines = fs.readFileSync(await saved(page), "utf8").split("\n");
+         const moves = lines.filter((l) => /^\d+ move /.test(l));
+         assert.ok(!moves[moves.length - 1].endsWith(" 99 99"), "the pointer stood still");
+         await page.close();
+     });
+
 describe("the help line while a controller is in use", () => {
     test("on the desktop: the controller's buttons from the press that shows the pad, the " +
              "keys again after a mouse move or a key", async () => {
