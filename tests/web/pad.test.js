@@ -191,6 +191,21 @@ describe("a short game played by the controller alone", () => {
         assert.equal(built[0].upgrd, 2, "the gun was not upgraded");
         assert.ok(played.last.level >= 1, "no wave was sent");
     });
+
+    test("Back asks before the end: B goes on, A ends the game", async () => {
+        await pad.press("start");
+        await h.until(async () => !h.pausedshown(await h.frame(page)), () => "Start to go on");
+        await pad.presses("back", "b");
+        await afterflips(page, 30);
+        assert.equal(await statusline(page), "");
+        await pad.press("back");
+        // The program ends with the press: only the page reads its release.
+        await hands(page, false).press("a");
+        await h.until(async () => (await statusline(page)) ===
+                                  "Game ended. Reload the page to play again.",
+                      () => "A to end the game");
+        assert.deepEqual(page.errors, []);
+    });
 });
 
 describe("a controller plugged in and pulled out mid-game", () => {
