@@ -68,9 +68,8 @@ class PadPlayer : public Driver {
             if (started == 0) started = flips;
             if (steps[next].ready()) {
                 if (steps[next].act()) {
-                    if (getenv("PADGAME_TRACE"))
-                        std::fprintf(stderr, "step %zu done at %llu\n", next,
-                                     (unsigned long long)flips);
+                    std::fprintf(stderr, "pad game: step %zu done at flip %llu\n", next,
+                                 static_cast<unsigned long long>(flips));
                     next++, started = 0;
                 }
             } else if (flips - started > 3000) {
