@@ -228,15 +228,17 @@ void WindowAwaitOffer() {
         SDL_WaitEventTimeout(nullptr, PadMoving() ? 5 : 50);
         SDL_PumpEvents();
         SDL_Event e;
-        while (OfferUp() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        while (OfferUp() &&
+               SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (!pointed && PadPresent() && OfferTakeable()) {
+                int x, y;
+                OfferButtonMiddle(&x, &y);
+                PadPlace(x, y);
+                pointed = true;
+            }
             offerevent(e);
-        if (!OfferUp()) break;
-        if (!pointed && PadPresent() && OfferTakeable()) {
-            int x, y;
-            OfferButtonMiddle(&x, &y);
-            PadPlace(x, y);
-            pointed = true;
         }
+        if (!OfferUp()) break;
         PadTick();
         pending.clear(); // the stick's moves are the offer's, not the game's
         refresh();
