@@ -1,12 +1,12 @@
 // A game controller in the page: the browser's Gamepad API made to return a standard gamepad
 // whose buttons the test presses, one change a frame, as a player's thumbs would. The program
 // reads it through SDL's Emscripten backend: a whole short game played by the controller alone
-// is saved with "Save recording" and plays in the native runner with every checksum matching;
-// a controller plugged in mid-game works at once, and one pulled out leaves the game paused.
-// The page around the canvas: its help line names the controller's buttons while it is used and
-// the keys or taps again after a mouse move or a touch, and its own dialogs (the question
-// before the end, the offer to continue) answer the controller. A browser without the Gamepad
-// API plays as before.
+// is saved with "Save recording" and plays in the native runner with every checksum matching,
+// and Back then A end it; a controller plugged in mid-game works at once, and one pulled out
+// leaves the game paused. The page around the canvas: its help line names the controller's
+// buttons while it is used and the keys or taps again after a mouse move, a key or a touch,
+// and its own dialogs (the question before the end, the offer to continue) answer the
+// controller. A browser without the Gamepad API, or a page refused it, plays as before.
 "use strict";
 const assert = require("node:assert");
 const {spawnSync} = require("node:child_process");
@@ -93,7 +93,6 @@ function hands(page, game = true) {
                           () => `the program to read the pad's ${what} ${args.join(" ")}`);
     };
     return {
-        game,
         async press(name) {
             await change("set", kButton[name], true);
             await change("set", kButton[name], false);
