@@ -189,6 +189,21 @@ TEST_F(WindowPad, DpadStepsXClicksATowerAndBPlaysTheCancel) {
     EXPECT_EQ(PointerY(), 165);
 }
 
+// A d-pad direction held steps again and again, a cell at a time, until it is let go.
+TEST_F(WindowPad, HoldingTheDpadRepeatsItsStep) {
+    for (int col = 12; col < 20; col++) PointAt(Spot::Cell, col * 30, 240, 30, 30);
+    Flip(-1);
+    pad.set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    ASSERT_TRUE(waitfor([] { return pumped() && PointerX() == 19 * 30 + 15; }));
+    pad.set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    pumped();
+    pad.set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pumped();
+    pad.set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    for (int i = 0; i < 300; i++) pumped(); // longer than the wait before a repeat
+    EXPECT_EQ(PointerX(), 18 * 30 + 15) << "a tap steps once";
+}
+
 // The stick moves the pointer in real time, the way it leans, and not while paused.
 TEST_F(WindowPad, TheStickMovesThePointerButNotWhilePaused) {
     tap(SDL_CONTROLLER_BUTTON_DPAD_UP); // in use, nothing to step to
