@@ -90,6 +90,7 @@ class RealWindow : public ::testing::Test {
     std::string win;
     fs::path audio; // where SDL's disk driver writes the game's sound, or empty: no sound
     fs::path state; // the user's state folder the game keeps its games in (dir/state if empty)
+    std::string screen = "1024x768x24"; // the virtual X server's screen
 
     void SetUp() override {
         if (sh("command -v Xvfb").empty() || sh("command -v xdotool").empty() ||
@@ -106,7 +107,7 @@ class RealWindow : public ::testing::Test {
             close(fds[0]);
             if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                    "-nolisten", "tcp", "-noreset", (char*)nullptr);
             _exit(127);
         }
@@ -242,8 +243,10 @@ class RealWindow : public ::testing::Test {
 // Where canvas pixel (x, y) lands in a window of w by h that letterboxes the canvas.
 struct Letterbox {
     float scale, ox, oy;
-    Letterbox(int w, int h) {
+    // `whole`: the window's whole-number scaling (I), the largest whole scale that fits.
+    Letterbox(int w, int h, bool whole = false) {
         scale = std::min(w / 840.0f, h / 480.0f);
+        if (whole) scale = std::max(1.0f, std::floor(scale));
         ox = (w - 840 * scale) / 2, oy = (h - 480 * scale) / 2;
     }
     int wx(int cx) const { return int(ox + (cx + 0.5f) * scale); }
@@ -267,12 +270,21 @@ bool panelshown(const Shot& s) { return panelat(s, Letterbox(840, 480)); }
 
 // The letters of "PAUSED", drawn at scale 4 about the middle of the canvas, over a game frame:
 // the title's "Click to Begin" lights up the same box, so the side panel must show too.
-bool pausedshown(const Shot& s) {
-    if (!panelshown(s)) return false;
+bool pausedat(const Shot& s, const Letterbox& box) {
+    if (!panelat(s, box)) return false;
     int white = 0;
     for (int y = 212; y < 268; y++)
-        for (int x = 326; x < 514; x++) white += near(s.at(x, y), 0xFFFFFF, 30);
+        for (int x = 326; x < 514; x++) white += near(s.at(box.wx(x), box.wy(y)), 0xFFFFFF, 30);
     return white > 1500;
+}
+bool pausedshown(const Shot& s) { return pausedat(s, Letterbox(840, 480)); }
+
+// The fast-forward tag "2x", drawn at scale 2 in the map's top right corner.
+bool speedtagat(const Shot& s, const Letterbox& box) {
+    int white = 0;
+    for (int y = 8; y < 40; y++)
+        for (int x = 608; x < 640; x++) white += near(s.at(box.wx(x), box.wy(y)), 0xFFFFFF, 30);
+    return white > 100;
 }
 
 // The runner's verdict on a recording, and the state it reached, as JSON.
@@ -445,6 +457,63 @@ TEST_F(RealWindow, FullScreenLetterboxBarsTakeNoPress) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("\"towerlist\":0,"), std::string::npos) << text;
     EXPECT_NE(r.out.find("\"money\":250,"), std::string::npos) << text;
+}
+
+// A handheld PC's screen, 1280x800: wider than the picture's shape, and no mouse to make the
+// window larger with.
+class HandheldScreen : public RealWindow {
+  public:
+    HandheldScreen() { screen = "1280x800x24"; }
+};
+
+// Full screen there, the picture is as large as the scaling the player chose allows: the whole
+// width at any scale, or once (the largest whole number that fits) with I, in the middle. The
+// window's overlay is drawn on the picture's scale, so "PAUSED" and the speed tag stand whole
+// inside it either way.
+TEST_F(HandheldScreen, FullScreenFillsItAtEitherScalingAndCutsNoOverlay) {
+    ASSERT_NO_FATAL_FAILURE(startrecording());
+    key("F11");
+    ASSERT_TRUE(waitfor([&] {
+        return x("xdotool getwindowgeometry " + win).find("1280x800") != std::string::npos;
+    })) << x("xdotool getwindowgeometry " + win);
+    Letterbox free(1280, 800), whole(1280, 800, true);
+    ASSERT_TRUE(titleat(grabuntil([&](const Shot& s) { return titleat(s, free); }), free));
+    clickat(free.wx(400), free.wy(300));
+    ASSERT_TRUE(panelat(grabuntil([&](const Shot& s) { return panelat(s, free); }), free));
+    key("f");
+    key("p");
+
+    struct Case {
+        const char* name;
+        const Letterbox& box;
+        int left, right, top, bottom; // the picture's edges on screen, pixels
+    };
+    const Case cases[] = {
+        {"any scale", free, 0, 1280, 34, 766},
+        {"whole scales", whole, 220, 1060, 160, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c.box == &whole) key("i");
+        Shot s = grabuntil([&](const Shot& g) {
+            return g.w == 1280 && pausedat(g, c.box) && speedtagat(g, c.box) &&
+                   near(g.at(c.right - 2, c.box.wy(200)), 0xE4C71B, 2);
+        });
+        ASSERT_EQ(s.w, 1280);
+        EXPECT_TRUE(pausedat(s, c.box)) << "\"PAUSED\" is not whole over the picture";
+        EXPECT_TRUE(speedtagat(s, c.box)) << "the speed tag is not whole over the picture";
+        // The panel's yellow reaches the picture's right edge, and black lies beyond each edge.
+        EXPECT_TRUE(near(s.at(c.right - 2, c.box.wy(200)), 0xE4C71B, 2));
+        EXPECT_TRUE(near(s.at(640, c.top - 3), 0, 0)) << "above the picture";
+        EXPECT_TRUE(near(s.at(640, c.bottom + 2), 0, 0)) << "below the picture";
+        if (c.left > 0) {
+            EXPECT_TRUE(near(s.at(c.left - 3, 400), 0, 0)) << "left of the picture";
+        }
+        EXPECT_FALSE(near(s.at(c.left + 3, 400), 0, 0)) << "the picture's left edge";
+    }
+    key("p");
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
 }
 
 // Watching a replay shows, at a given tick, the very frame the runner draws there: through the
