@@ -259,8 +259,12 @@ void WindowCatchingUp() {
     SetWindowNote("Catching up with the last game: " + std::to_string(percent) + "%");
     SDL_PumpEvents();
     SDL_Event e;
+    // Controllers plugged in are still taken: those already in when the game started are
+    // announced now, and would be lost for good.
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-        if (e.type == SDL_WINDOWEVENT) handle(e);
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_CONTROLLERDEVICEADDED ||
+            e.type == SDL_CONTROLLERDEVICEREMOVED)
+            handle(e);
     ShowFrame();
     WindowNoteShown();
 }
