@@ -239,9 +239,10 @@ void WindowAwaitOffer() {
             }
             offerevent(e);
         }
-        if (!OfferUp()) break;
-        PadTick();
-        pending.clear(); // the stick's moves are the offer's, not the game's
+        if (OfferUp()) {
+            PadTick();
+            pending.clear(); // the stick's moves are the offer's, not the game's
+        }
         refresh();
     }
 }
