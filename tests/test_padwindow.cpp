@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -61,6 +62,11 @@ class WindowPad : public ::testing::Test {
         uint32_t p = 0;
         SDL_RenderReadPixels(gScreen, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
         return p & 0xFFFFFF;
+    }
+    static bool pointerat(int x, int y) {
+        int px, py;
+        PadPointer(&px, &py);
+        return px == x && py == y;
     }
     // A press and a release, each handled by the window.
     void tap(SDL_GameControllerButton b) {
@@ -280,13 +286,14 @@ TEST_F(WindowPad, ThePointerIsDrawnOnScreenUntilTheMouseMoves) {
 TEST_F(WindowPad, TheOfferTakesAOnItsButtonAndBDeclines) {
     struct Case {
         const char* what;
-        SDL_GameControllerButton move; // a d-pad step first, or INVALID
+        bool stick; // the stick moves the pointer off the button first
         SDL_GameControllerButton press;
         bool took;
         int clicks; // the game's clicks afterwards
     } cases[] = {
-        {"A on the button", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_BUTTON_A, true, 0},
-        {"B", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_BUTTON_B, false, 0},
+        {"A on the button", false, SDL_CONTROLLER_BUTTON_A, true, 0},
+        {"B", false, SDL_CONTROLLER_BUTTON_B, false, 0},
+        {"A elsewhere", true, SDL_CONTROLLER_BUTTON_A, false, 1},
     };
     for (const Case& c : cases) {
         int answers = 0;
@@ -299,8 +306,24 @@ TEST_F(WindowPad, TheOfferTakesAOnItsButtonAndBDeclines) {
                           "Continue level 3 (A)",
                           "New game (B)"};
         OfferInWindow(offer);
-        pad.set(c.press, true);
-        Flip(-1); // the offer holds this flip until it is answered
+        int bx, by;
+        OfferButtonMiddle(&bx, &by);
+        // The offer holds the flip below until it is answered: the player acts from beside it.
+        std::thread player([&] {
+            if (c.stick) {
+                waitfor([&] { return pointerat(bx, by); });
+                pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+                waitfor([&] {
+                    int x, y;
+                    PadPointer(&x, &y);
+                    return y > by + 60;
+                });
+                pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
+            }
+            pad.set(c.press, true);
+        });
+        Flip(-1);
+        player.join();
         pad.set(c.press, false);
         pumped();
         EXPECT_EQ(answers, 1) << c.what;

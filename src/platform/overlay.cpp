@@ -121,14 +121,17 @@ void ShowNote(const std::string& text) {
     noteuntil = 0;
 }
 
-uint64_t OverlayKey() {
-    int x, y;
-    bool pad = PadPointer(&x, &y);
-    uint64_t pointer = pad ? uint64_t(y * kCanvasW + x + 1) : 0; // under 2^19
+uint64_t ControlsKey() {
     return uint64_t(gControls.paused) | uint64_t(gControls.speed) << 1 | uint64_t(volumeup()) << 4 |
            uint64_t(gControls.volume) << 5 | uint64_t(gControls.muted) << 9 |
            uint64_t(gControls.integerscale) << 10 | uint64_t(gControls.music) << 11 |
            uint64_t(gControls.musicshown) << 15 | uint64_t(noteup()) << 16 |
            uint64_t(OfferUp()) << 17 | uint64_t(NoteUp()) << 18 | uint64_t(PadAsking()) << 19 |
-           pointer << 20;
+           uint64_t(PadInUse()) << 20;
+}
+
+uint64_t OverlayKey() {
+    int x, y;
+    uint64_t pointer = PadPointer(&x, &y) ? uint64_t(y * kCanvasW + x + 1) : 0; // under 2^19
+    return ControlsKey() | pointer << 21;
 }

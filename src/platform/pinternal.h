@@ -129,6 +129,7 @@ void ShowFrame();
 void DrawOverlays();
 bool OverlaysShown();       // something is drawn over the frame on screen
 uint64_t OverlayKey();      // changes whenever the overlays would look different
+uint64_t ControlsKey();     // ... but for where the controller's pointer is
 void WindowNoteShown();     // ShowFrame has put the frame and the overlays on screen
 SDL_Texture* FontTexture(); // the built-in font's glyphs, white, side by side
 
@@ -136,7 +137,7 @@ SDL_Texture* FontTexture(); // the built-in font's glyphs, white, side by side
 
 // True while the last input of the player's came from a controller: the window then draws the
 // controller's pointer and names its buttons in its hints (a web page's help line too, told by
-// TargetControlsShown, as OverlayKey changes with it).
+// TargetControlsShown, as ControlsKey changes with it).
 bool PadInUse();
 void PadOpen();                    // with the window: controllers are taken from now on
 void PadClose();                   // with the window: every controller let go, all forgotten

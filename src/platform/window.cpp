@@ -17,6 +17,7 @@ std::deque<InputEvent> pending;   // the game's input, in arrival order, not yet
 uint64_t downflip = 0;            // 1 + the flip count when the left button last went down
 bool swallowed = false;           // the left button went down in the letterbox bars
 uint64_t shownoverlay = ~0ull;    // OverlayKey() of the picture on screen
+uint64_t showncontrols = ~0ull;   // and its ControlsKey()
 
 void setwindowicon() {
     std::string path = FindDataFile("korbeth-td-icon.bmp", nullptr);
@@ -238,9 +239,10 @@ void WindowAwaitOffer() {
             }
             offerevent(e);
         }
-        if (!OfferUp()) break;
-        PadTick();
-        pending.clear(); // the stick's moves are the offer's, not the game's
+        if (OfferUp()) {
+            PadTick();
+            pending.clear(); // the stick's moves are the offer's, not the game's
+        }
         refresh();
     }
 }
@@ -258,8 +260,12 @@ void WindowCatchingUp() {
     SetWindowNote("Catching up with the last game: " + std::to_string(percent) + "%");
     SDL_PumpEvents();
     SDL_Event e;
+    // Controllers plugged in are still taken: those already in when the game started are
+    // announced now, and would be lost for good.
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-        if (e.type == SDL_WINDOWEVENT) handle(e);
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_CONTROLLERDEVICEADDED ||
+            e.type == SDL_CONTROLLERDEVICEREMOVED)
+            handle(e);
     ShowFrame();
     WindowNoteShown();
 }
@@ -271,7 +277,7 @@ void WindowOpen(int w, int h) {
     PadOpen();
     canvasw = w, canvash = h;
     pending.clear();
-    downflip = 0, swallowed = false, reshow = false, shownoverlay = ~0ull;
+    downflip = 0, swallowed = false, reshow = false, shownoverlay = showncontrols = ~0ull;
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                h, TargetWindowFlags());
     if (!gWindow) Fatal((std::string("cannot open the window: ") + SDL_GetError()).c_str());
@@ -350,9 +356,11 @@ void WindowPause(int ms) {
 }
 
 void WindowNoteShown() {
-    uint64_t key = OverlayKey();
-    if (key != shownoverlay) TargetControlsShown();
-    shownoverlay = key;
+    // A page is told of the controls, not of every step of the controller's pointer.
+    uint64_t controls = ControlsKey();
+    if (controls != showncontrols) TargetControlsShown();
+    showncontrols = controls;
+    shownoverlay = OverlayKey();
 }
 
 void WindowEnd(int status) {
