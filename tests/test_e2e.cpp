@@ -11,6 +11,7 @@
 #include "replay/games.h"
 #include "replay/recorder.h"
 #include "waitfor.h"
+#include "xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -98,32 +99,8 @@ class RealWindow : public ::testing::Test {
             GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed";
         dir = fs::temp_directory_path() / ("korbeth-e2e-" + std::to_string(getpid()));
         fs::create_directories(dir);
-        // The server picks a free display number itself and writes it down: numbers chosen
-        // here could be taken by another test run's server in between.
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        xvfb = fork();
-        if (xvfb == 0) {
-            close(fds[0]);
-            if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", "-noreset", (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        bool told = false;
-        waitfor([&] {
-            pollfd p{fds[0], POLLIN, 0};
-            char c = 0;
-            while (!told && poll(&p, 1, 0) > 0 && read(fds[0], &c, 1) == 1)
-                c == '\n' ? told = true : (number += c, false);
-            return told || waitpid(xvfb, nullptr, WNOHANG) != 0;
-        });
-        close(fds[0]);
-        if (!told || number.empty()) GTEST_SKIP() << "Xvfb could not start a virtual X server";
-        display = ":" + number;
+        xvfb = startxvfb(screen, display);
+        if (display.empty()) GTEST_SKIP() << "Xvfb could not start a virtual X server";
         bool up = waitfor([&] {
             int status = 1;
             x("xdotool getmouselocation", &status);

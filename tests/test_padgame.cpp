@@ -1,4 +1,5 @@
-// A whole short game by controller alone, in the real window (SDL's dummy video driver) with
+// A whole short game by controller alone, in the real window on a virtual X server (on SDL's
+// dummy video driver where no Xvfb can start) with
 // SDL's virtual joystick plugged in after the start: start, buy and place a gun with the d-pad
 // and A, cancel, send a wave with Y, open the gun's panel with X and upgrade it, pause with Start
 // and find the game held, end with Back and A. The game runs in a child process, since ending
@@ -11,6 +12,7 @@
 #include "towers/figures.h"
 #include "virtualpad.h"
 #include "waitfor.h"
+#include "xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -125,10 +128,18 @@ uint32_t screenpixel(int x, int y) {
 }
 
 // The child: the game as the window plays it, recorded into `file`, by the steps alone.
-[[noreturn]] void playgame(const std::string& file) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+[[noreturn]] void playgame(const std::string& file, const std::string& display) {
+    if (display.empty()) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    } else {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        // Drawn in software, the picture on screen can be read back after it is shown.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The dummy window never has the focus, without which SDL drops a controller's events.
+    // With no window manager (and on the dummy driver) the window never has the focus, without
+    // which SDL drops a controller's events.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     PlatformInit(Backend::Window);
     std::string why;
@@ -229,13 +240,16 @@ TEST(PadGame, AWholeGameByControllerAloneRecordsAGameThatPlaysBack) {
     fs::path dir = fs::temp_directory_path() / ("korbeth-padgame-" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::path file = dir / "game.txt";
+    std::string display;
+    pid_t xvfb = runcommand("command -v Xvfb").out.empty() ? -1 : startxvfb("1024x768x24", display);
     std::fflush(nullptr);
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) playgame(file.string());
+    if (child == 0) playgame(file.string(), display);
     int status = -1;
     bool ended = waitfor([&] { return waitpid(child, &status, WNOHANG) == child; }, 300);
     if (!ended) kill(child, SIGKILL), waitpid(child, &status, 0);
+    if (xvfb > 0) kill(xvfb, SIGTERM), waitpid(xvfb, nullptr, 0);
     ASSERT_TRUE(ended) << "the game never ended";
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << "the child says why on stderr";

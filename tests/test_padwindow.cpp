@@ -240,6 +240,20 @@ TEST_F(WindowPad, TheStickMovesThePointerButNotWhilePaused) {
     EXPECT_EQ(py, y1);
 }
 
+// The mouse takes the pointer from a stick held tilted: the stick, still where it was, leaves
+// the pointer to the mouse however long it stays there; tilted anew, it takes it back.
+TEST_F(WindowPad, AStickHeldWhileTheMouseMovesLeavesItThePointer) {
+    pad.tilt(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    ASSERT_TRUE(waitfor([] { return pumped() && PadInUse(); }));
+    mousemove(200, 200);
+    ASSERT_FALSE(PadInUse());
+    for (int i = 0; i < 50; i++) pumped();
+    EXPECT_FALSE(PadInUse()) << "the stick resting where it was took the pointer back";
+    EXPECT_EQ(PointerX(), 200);
+    pad.tilt(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    EXPECT_TRUE(waitfor([] { return pumped() && PadInUse() && PointerX() > 200; }));
+}
+
 // Pulled out, the controller in use leaves the game paused; plugged in again, it works at once.
 TEST_F(WindowPad, UnpluggedThePadInUsePausesAndPluggedInItWorksAtOnce) {
     tap(SDL_CONTROLLER_BUTTON_Y);

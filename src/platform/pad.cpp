@@ -27,6 +27,15 @@ Uint64 lasttick = 0;                   // SDL_GetTicks64 of the stick's last mov
 int held = -1;                         // the d-pad direction held (a Way), or -1
 Uint64 repeatat = 0;                   // when that direction steps again
 std::vector<StepTarget> middles;       // the targets' middles, kept for their room
+// Each open controller's left stick as it stood when the mouse last took the pointer over. A
+// stick counts as used once it stands past the dead zone elsewhere: one resting askew never
+// takes the pointer back from the mouse, and one tilted without an axis event still can (a
+// browser's first reading of a pad reaches SDL as its state, not as a move).
+struct Rest {
+    SDL_JoystickID id;
+    Sint16 x, y;
+};
+std::vector<Rest> rests;
 
 void setinuse(bool on) {
     if (inuse == on) return;
@@ -197,6 +206,25 @@ SDL_GameController* usedpad() {
     return nullptr;
 }
 
+SDL_JoystickID idof(SDL_GameController* p) {
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p));
+}
+
+void sticktakesover() {
+    for (SDL_GameController* p : pads) {
+        Sint16 x = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX);
+        Sint16 y = SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY);
+        StickPull pull = stickpull(x / kStickAxisFull, y / kStickAxisFull);
+        if (pull.vx == 0 && pull.vy == 0) continue;
+        auto rest = std::find_if(rests.begin(), rests.end(),
+                                 [&](const Rest& r) { return r.id == idof(p); });
+        if (rest != rests.end() && rest->x == x && rest->y == y) continue;
+        used = idof(p);
+        setinuse(true);
+        return;
+    }
+}
+
 } // namespace
 
 void PadOpen() {
@@ -210,6 +238,7 @@ void PadOpen() {
 void PadClose() {
     for (SDL_GameController* p : pads) SDL_GameControllerClose(p);
     pads.clear();
+    rests.clear();
     used = -1, inuse = false, adown = false, asking = false, held = -1, lasttick = 0;
     fx = 330, fy = 240, px = 330, py = 240;
 }
@@ -251,7 +280,9 @@ void PadTick() {
     Uint64 now = SDL_GetTicks64();
     Uint64 since = lasttick ? now - lasttick : 0;
     lasttick = now;
-    if (stopped() || !inuse) return;
+    if (stopped()) return;
+    if (!inuse) sticktakesover();
+    if (!inuse) return;
     if (held >= 0 && now >= repeatat) {
         step(Way(held));
         repeatat = now + kRepeatEveryMs;
@@ -279,6 +310,10 @@ bool PadMoving() {
 
 void PadMouseSeen(int x, int y) {
     setinuse(false);
+    rests.clear();
+    for (SDL_GameController* p : pads)
+        rests.push_back({idof(p), SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX),
+                         SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY)});
     fx = float(std::clamp(x, 0, kCanvasW - 1)), fy = float(std::clamp(y, 0, kCanvasH - 1));
     px = int(fx), py = int(fy);
 }

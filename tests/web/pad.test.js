@@ -237,7 +237,7 @@ describe("a controller plugged in and pulled out mid-game", () => {
 // stick's rest, and says nothing of it: tilted fully at once and held, the stick must still
 // move the pointer, though no button has been pressed since the mouse was used.
 test("the stick, the first thing used after the mouse, moves the pointer at once",
-     {todo: "the window counts the stick in use only by SDL's axis events"}, async () => {
+     async () => {
          const page = await h.open(session, "?music=0", desktop, gamepadstub);
          const pad = hands(page);
          await h.click(page, 400, 300);
