@@ -127,6 +127,14 @@ uint32_t screenpixel(int x, int y) {
     return p & 0xFFFFFF;
 }
 
+} // namespace
+
+// Only under the sanitizers (weak: absent from other builds): stops the leak check from counting
+// what is allocated from now on.
+extern "C" void __lsan_disable() __attribute__((weak));
+
+namespace {
+
 // The child: the game as the window plays it, recorded into `file`, by the steps alone.
 [[noreturn]] void playgame(const std::string& file, const std::string& display) {
     if (display.empty()) {
@@ -136,6 +144,10 @@ uint32_t screenpixel(int x, int y) {
         setenv("DISPLAY", display.c_str(), 1);
         // Drawn in software, the picture on screen can be read back after it is shown.
         setenv("SDL_RENDER_DRIVER", "software", 1);
+        // The X server's client libraries (D-Bus among them) leave allocations behind at exit
+        // that are not the game's: this child's leaks go unchecked, as those of the window
+        // tests' games do.
+        if (__lsan_disable) __lsan_disable();
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // With no window manager (and on the dummy driver) the window never has the focus, without
