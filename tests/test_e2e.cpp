@@ -1156,7 +1156,8 @@ TEST_F(RealWindow, OpenedPlainlyTheWindowOffersTheKilledGameAndEnterContinuesIt)
 
     start();
     ASSERT_FALSE(win.empty()) << stderrtext();
-    Shot offered = grabuntil(offershown);
+    // The offer may show over the black of the loading window first; the title comes under it.
+    Shot offered = grabuntil([](const Shot& s) { return offershown(s) && titleshown(s); });
     ASSERT_TRUE(offershown(offered)) << "no offer over the title: " << stderrtext();
     EXPECT_TRUE(titleshown(offered)) << "the title is not under the offer";
     EXPECT_EQ(slurp(file), slurp(dir / "killed.txt")) << "the offer changed the game's file";
@@ -1248,7 +1249,7 @@ TEST_F(RealWindow, AGameThatCannotBeContinuedIsNotOffered) {
         fs::path old = keep(dir / "state", "2026-12-16-121847.txt", c.text);
         start();
         ASSERT_FALSE(win.empty()) << stderrtext();
-        Shot shown = grabuntil(whynotshown);
+        Shot shown = grabuntil([](const Shot& s) { return whynotshown(s) && titleshown(s); });
         EXPECT_TRUE(whynotshown(shown)) << stderrtext();
         EXPECT_TRUE(titleshown(shown));
         clickat(700, 120);
