@@ -175,14 +175,36 @@ test("the page fits the canvas to the tab, aspect kept and pixels crisp", async 
 });
 
 test("the maker's line on the title opens the maker's page in a new tab", async () => {
+    const title = h.nativeframes("", [5, 9]);
     const page = await h.open(session);
-    const opened = session.browser.waitForTarget(
-        (t) => t.url().startsWith(h.makerurl()), {timeout: 60000});
-    await h.click(page, 200, 440);
-    await opened;
-    // The title stays: the click on the line does not start the game.
-    assert.ok(!h.panel(await h.frame(page)), "the game started");
-    await page.close();
+    // Every tab opened from here on, whatever address it starts at.
+    const tabs = [];
+    const opened = (t) => t.type() === "page" && tabs.push(t);
+    session.browser.on("targetcreated", opened);
+    try {
+        await h.click(page, 200, 440);
+        const maker = await h.until(() => tabs.find((t) => t.url().startsWith(h.makerurl())),
+                                    () => `a tab of ${h.makerurl()} (tabs opened: ` +
+                                              `${tabs.map((t) => t.url()).join(", ") || "none"})`);
+        // The new tab is in front. The game's tab, brought back, is still on the title (the
+        // click on the line does not start the game) and draws its frames.
+        await page.bringToFront();
+        const back = await page.evaluate(() => Module.flips.count);
+        await h.until(() => page.evaluate((n) => Module.flips.count > n + 30, back),
+                      () => "the game's frames to go on with its tab in front again");
+        await h.shows(page, title, kTitleText, "title-after-maker");
+        assert.ok(!h.panel(await h.frame(page)), "the game started");
+        // The next click, off the line, starts the game and opens nothing: the press opened
+        // one tab, and only one.
+        await h.click(page, 400, 300);
+        await h.until(async () => h.panel(await h.frame(page)),
+                      () => "the game to start from a click after the maker's tab");
+        assert.deepEqual(tabs.map((t) => t.url()), [maker.url()]);
+    } finally {
+        session.browser.off("targetcreated", opened);
+        for (const t of tabs) await (await t.page())?.close();
+        await page.close();
+    }
 });
 
 test("the other renderer, asked for by the address, draws the same game", async () => {

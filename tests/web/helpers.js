@@ -141,13 +141,17 @@ async function at(page, x, y) {
     return {x: r.left + (x + 0.5) * r.width / W, y: r.top + (y + 0.5) * r.height / H};
 }
 
-// A click as a person makes it: move there, press, release a moment later (the next frame).
+// A click as a person makes it: move there, press, release a moment later (once the game has
+// shown a frame since the press). The wait reads the game's own count of its frames, not the
+// browser's: a press that opens a tab hides this one, which then gets no browser frames while
+// the game's go on.
 async function click(page, x, y) {
     const p = await at(page, x, y);
     await page.mouse.move(p.x, p.y);
     await page.mouse.down();
-    await page.waitForFunction((n) => Module.flips.count > n, {polling: "raf"},
-                               await page.evaluate(() => Module.flips.count));
+    const pressed = await page.evaluate(() => Module.flips.count);
+    await until(() => page.evaluate((n) => Module.flips.count > n, pressed),
+                () => `a frame of the game between the press at (${x}, ${y}) and the release`);
     await page.mouse.up();
 }
 

@@ -85,7 +85,8 @@ function hands(page, game = true) {
             window.testpad[what](...args);
             return window.testpad.reads;
         }, what, args);
-        // The page reads the pads once an animation frame.
+        // The page reads the pads once an animation frame, which a tab gets only in front.
+        await page.bringToFront();
         await page.evaluate(() => new Promise(
                                 (r) => requestAnimationFrame(() => requestAnimationFrame(r))));
         if (game)

@@ -64,10 +64,14 @@ async function fingers(page) {
     const cdp = await page.createCDPSession();
     const send = (type, points) => cdp.send("Input.dispatchTouchEvent", {
         type, touchPoints: points.map(([x, y], id) => ({x, y, id, radiusX: 4, radiusY: 4}))});
-    const frames = (n) => page.evaluate((n) => new Promise((done) => {
-        const step = () => (n-- > 0 ? requestAnimationFrame(step) : done());
-        step();
-    }), n);
+    // The browser's own frames between the fingers' moves, which a tab gets only in front.
+    const frames = async (n) => {
+        await page.bringToFront();
+        await page.evaluate((n) => new Promise((done) => {
+            const step = () => (n-- > 0 ? requestAnimationFrame(step) : done());
+            step();
+        }), n);
+    };
     return {
         // One finger lands, and a moment later a second: a pinch as people make it. The
         // fingers then move to `to` in steps and lift together.
