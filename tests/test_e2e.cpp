@@ -1156,8 +1156,9 @@ TEST_F(RealWindow, OpenedPlainlyTheWindowOffersTheKilledGameAndEnterContinuesIt)
 
     start();
     ASSERT_FALSE(win.empty()) << stderrtext();
-    // The offer may show over the black of the loading window first; the title comes under it.
-    Shot offered = grabuntil([](const Shot& s) { return offershown(s) && titleshown(s); });
+    // The offer comes up with the title's first frame, never over the black of the loading
+    // window: the first grab that shows it has the title under it.
+    Shot offered = grabuntil(offershown);
     ASSERT_TRUE(offershown(offered)) << "no offer over the title: " << stderrtext();
     EXPECT_TRUE(titleshown(offered)) << "the title is not under the offer";
     EXPECT_EQ(slurp(file), slurp(dir / "killed.txt")) << "the offer changed the game's file";
@@ -1249,7 +1250,7 @@ TEST_F(RealWindow, AGameThatCannotBeContinuedIsNotOffered) {
         fs::path old = keep(dir / "state", "2026-12-16-121847.txt", c.text);
         start();
         ASSERT_FALSE(win.empty()) << stderrtext();
-        Shot shown = grabuntil([](const Shot& s) { return whynotshown(s) && titleshown(s); });
+        Shot shown = grabuntil(whynotshown);
         EXPECT_TRUE(whynotshown(shown)) << stderrtext();
         EXPECT_TRUE(titleshown(shown));
         clickat(700, 120);
@@ -1264,6 +1265,112 @@ TEST_F(RealWindow, AGameThatCannotBeContinuedIsNotOffered) {
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(slurp(old), c.text);
         EXPECT_EQ(keptgames(dir / "state").size(), 2u);
+    }
+}
+
+// ---- The window closed, or the program asked to end by the system ----
+
+// The cyan letters of "You Win!!", drawn at scale 12 across the middle of the canvas.
+bool victoryshown(const Shot& s) {
+    if (s.w == 0) return false;
+    int cyan = 0;
+    for (int y = 130; y < 310; y += 4)
+        for (int x = 4; x < 836; x += 4) cyan += near(s.at(x, y), 0x00FFFF, 40);
+    return cyan > 400;
+}
+
+// The close button (a window manager's WM_DELETE_WINDOW, as the title bar's X, Alt+F4 and a
+// taskbar's Close send it), a logout's SIGHUP, `kill` and Ctrl+C in the terminal: each ends the
+// program from every screen, with status 0. A game in play ends as Escape ends it: its kept
+// recording replays with every checksum matching, ends by Escape and is offered at the next
+// start, where closing the window leaves it as it was; one that never left the title is not
+// kept. Watching stops as Escape stops it, and a paused game still closes.
+TEST_F(RealWindow, ClosingTheWindowOrAskingTheProgramToEndEndsItFromEveryScreen) {
+    if (!fs::exists(bin + "/korbeth-xclose")) GTEST_SKIP() << "korbeth-xclose was not built";
+    // The win demo up to its victory screen, continued unrecorded to stand there at once.
+    std::string win = slurp(fs::path(KORBETH_SOURCE_DIR) / "demos" / "win.txt");
+    std::string upto;
+    for (size_t at = 0; at < win.size();) {
+        size_t end = win.find('\n', at);
+        std::string line = win.substr(at, end - at);
+        if (line.empty() || line[0] == '#' || std::stoll(line) <= 84700) upto += line + "\n";
+        at = end + 1;
+    }
+    fs::path victoryfile = dir / "victory.txt";
+    std::ofstream(victoryfile) << upto;
+
+    enum Ask { Close, Term, Int, Hup };
+    struct Case {
+        const char* screen; // title, wave, paused, victory or watching
+        Ask ask;
+    } cases[] = {
+        {"title", Close},   {"title", Hup},    {"wave", Close},     {"paused", Term},
+        {"victory", Close}, {"victory", Term}, {"watching", Close}, {"watching", Int},
+    };
+    auto askend = [&](Ask how) {
+        if (how == Close) {
+            int status = 1;
+            x(bin + "/korbeth-xclose " + findwin(), &status);
+            EXPECT_EQ(status, 0) << "the close request was not sent";
+        } else {
+            kill(game, how == Term ? SIGTERM : how == Int ? SIGINT : SIGHUP);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + (c.ask == Close  ? " closed"
+                                              : c.ask == Term ? " sent SIGTERM"
+                                              : c.ask == Int  ? " sent SIGINT"
+                                                              : " sent SIGHUP"));
+        state = dir / ("state-" + std::string(c.screen) + std::to_string(int(c.ask)));
+        std::string screen = c.screen;
+        if (screen == "victory") {
+            start({"--continue", victoryfile.string(), "--no-record"});
+            ASSERT_TRUE(victoryshown(grabuntil(victoryshown))) << stderrtext();
+        } else if (screen == "watching") {
+            start({"--play", std::string(KORBETH_SOURCE_DIR) + "/demos/events.txt"});
+            ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+        } else {
+            start();
+            ASSERT_TRUE(titleshown(grabuntil(titleshown))) << stderrtext();
+        }
+        fs::path file;
+        if (screen == "wave" || screen == "paused") {
+            clickat(400, 300);
+            ASSERT_TRUE(panelshown(grabuntil(panelshown)));
+            clickat(685, 85);
+            clickat(95, 35);
+            key("space");
+            std::vector<fs::path> kept;
+            ASSERT_TRUE(waitfor([&] {
+                kept = keptgames(state);
+                return kept.size() == 1 && slurp(kept[0]).find(" key space\n") != std::string::npos;
+            })) << "the game is not kept with its Space";
+            file = kept[0];
+            int64_t sent = lastflipof(file);
+            ASSERT_TRUE(waitfor([&] { return lastflipof(file) > sent + 120; }, 180));
+            if (screen == "paused") {
+                key("p");
+                ASSERT_TRUE(pausedshown(grabuntil(pausedshown)));
+            }
+        }
+        askend(c.ask);
+        EXPECT_EQ(exitstatus(), 0) << stderrtext();
+        if (screen == "title") {
+            EXPECT_TRUE(keptgames(state).empty()) << "a game never begun is kept";
+        }
+        if (file.empty()) continue;
+
+        std::string left = slurp(file);
+        Outcome whole = replay(file);
+        EXPECT_EQ(whole.status, 0) << whole.out;
+        EXPECT_NE(whole.out.find("\"ended\":\"escape\""), std::string::npos) << whole.out;
+        EXPECT_NE(whole.out.find("\"waveon\":1,"), std::string::npos) << "not ended in a wave";
+        start();
+        EXPECT_TRUE(offershown(grabuntil(offershown))) << "not offered: " << stderrtext();
+        askend(c.ask);
+        EXPECT_EQ(exitstatus(), 0) << stderrtext();
+        EXPECT_EQ(slurp(file), left) << "closing at the offer changed the game's file";
+        EXPECT_EQ(keptgames(state).size(), 1u);
     }
 }
 

@@ -14,7 +14,8 @@ constexpr int kTop = 262;     // the offer's panel, below the title's "Click to 
 constexpr int kButtonY = kTop + 10, kDetailY = kTop + 52, kOtherY = kTop + 76; // pixels
 
 WindowOffer offer;
-bool up = false;
+bool asked = false; // an offer was made, to come up with the game's first frame
+bool up = false;    // it is on screen, waiting for its answer
 std::string note;
 
 float textwidth(const std::string& text, float scale) { return float(text.size()) * 8 * scale; }
@@ -63,7 +64,12 @@ SDL_FRect button() {
 
 void OfferInWindow(WindowOffer o) {
     offer = std::move(o);
-    up = true;
+    asked = true;
+}
+
+void RaiseOffer() {
+    up = up || asked;
+    asked = false;
 }
 
 bool OfferUp() { return up; }
@@ -82,7 +88,7 @@ void OfferButtonMiddle(int* x, int* y) {
 
 void AnswerOffer(bool take) {
     if (!up) return;
-    up = false;
+    up = asked = false;
     // Taken out first: the answer sets up what the game goes on with, which may offer nothing.
     bool taken = take && offer.takeable;
     auto answer = std::move(offer.answer);

@@ -93,7 +93,7 @@ void RenderOpen(int w, int h); // the w by h canvas the window's frames are draw
 void SoundOpen();              // opens the audio device, or says once that there is none
 void SoundClose();             // closes the audio device, if one is open
 void MusicLevel(int eighths);  // the music's volume from now on, 0 (silent) to 8 (sound.cpp)
-void MusicHold(bool held);     // paused: the music stands still, silent, until let go
+void SoundHold(bool held);     // paused: every sound and the music stand still until let go
 void WindowOpen(int w, int h); // the real window with its renderer (window.cpp)
 void WindowPumpEvents();       // window backend's event handling (window.cpp)
 void WindowPause(int ms);      // waits while keeping the window responsive (window.cpp)
@@ -171,7 +171,8 @@ void SpotsFlipped();
 
 // ---- The window's offer at start, and its note while a game catches up (offer.cpp) ----
 
-bool OfferUp();                              // an offer waits for its answer
+void RaiseOffer();                           // an offer made comes up, from this frame on
+bool OfferUp();                              // an offer is on screen, waiting for its answer
 bool OfferTakeable();                        // ... and has a button to take it
 bool OfferTakes(int x, int y);               // canvas pixel (x, y) is on that button
 void OfferButtonMiddle(int* x, int* y);      // the middle of that button, canvas pixels
@@ -180,7 +181,7 @@ void SetWindowNote(const std::string& note); // a line over the frame on screen;
 bool NoteUp();                               // a note is set
 void DrawOffer();                            // the offer and the note, over the frame on screen
 void WindowAwaitOffer(); // holds the first flip, answering the window, until the offer is answered
-void WindowCatchingUp(); // after each flip of a game catching up in a window already open
+void WindowCatchingUp(); // after each flip of a game catching up, in a window or none yet
 
 // ---- Whoever drives the window beside the player (driver.h) ----
 

@@ -118,6 +118,9 @@ void SoundOpen() {
 }
 
 void SoundClose() {
+    // A window opened again asks for the device again, and says again if there is none.
+    tried = false;
+    held = false;
     if (!device) return;
     Mix_HaltChannel(-1);
     Mix_HookMusic(nullptr, nullptr);
@@ -186,4 +189,12 @@ void PlayMusic(Tune tune, int lvl) {
 
 void MusicLevel(int eighths) { level = std::clamp(eighths, 0, 8); }
 
-void MusicHold(bool h) { held = h; }
+void SoundHold(bool h) {
+    held = h;
+    // Only an open mixer has channels to pause: SDL_mixer's pause walks them unchecked.
+    if (!device) return;
+    if (h)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}

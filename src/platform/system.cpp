@@ -42,8 +42,9 @@ int FrameStepUs(uint64_t n, int speed) { return FrameStepMs(n) * 1000 / std::max
 
 void PlatformInit(Backend backend) {
     gBackend = backend;
-    // SDL would turn SIGTERM and SIGINT into a close request, which the game never reads; a
-    // desktop logout or a packager's `kill` must still end it.
+    // The window answers the system's requests to end itself (TargetEndAsked), from the start
+    // and for every signal that asks; SDL's own handlers would take only two of them, and only
+    // once its events run.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     TargetInit(backend == Backend::Window);
     gDataFolders = TargetDataFolders();
@@ -122,6 +123,9 @@ void PaceFrame() {
 }
 
 void Flip(int) {
+    // An offer made before the window opened comes up over the game's first frame, never over
+    // the black of the window while it loads.
+    if (gBackend == Backend::Window && gWindow) RaiseOffer();
     RenderPresent();
     SpotsFlipped();
     // The window's offer holds the game's first frame; what answers it sets up the driver
@@ -147,7 +151,7 @@ void Flip(int) {
     // A continued game catching up with its recording plays those frames back to back,
     // unseen and unheard, with no input but the recording's.
     if (CatchingUp()) {
-        if (gWindow) WindowCatchingUp();
+        WindowCatchingUp();
         return;
     }
     if (NoteUp()) SetWindowNote("");

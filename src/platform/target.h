@@ -57,6 +57,11 @@ void TargetFlipped();
 // the status and what watching came to; elsewhere this returns and the window closes as usual.
 void TargetEnd(int status);
 
+// True once the operating system has asked the program to end (a logout, `kill`, Ctrl+C in
+// the terminal that started it, a console's close): the window then ends as its close button
+// ends it, between two frames. Safe to ask at any time; a page is never asked.
+bool TargetEndAsked();
+
 // The window's own controls (pause, speed, sound) now show otherwise: a web page's buttons
 // show the same (webpage.cpp); elsewhere nothing.
 void TargetControlsShown();

@@ -2,6 +2,7 @@
 // the state folder of the XDG base directories, and frame waits that sleep, then spin.
 #include "platform/pinternal.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,7 +16,28 @@
 #define KORBETH_RELDATADIR "../share/korbeth-td"
 #endif
 
-void TargetInit(bool) {}
+namespace {
+
+// Set by the handler of the signals below; read between frames.
+volatile std::sig_atomic_t endasked = 0;
+
+void askend(int) { endasked = 1; }
+
+} // namespace
+
+void TargetInit(bool window) {
+    if (!window) return;
+    // A logout, `kill` and Ctrl+C in the terminal end the game as its close button does, so that
+    // the game in play is kept whole. A second one, for a game that does not answer, ends the
+    // process at once as the signal always would.
+    struct sigaction a {};
+    a.sa_handler = askend;
+    a.sa_flags = SA_RESETHAND;
+    sigemptyset(&a.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &a, nullptr);
+}
+
+bool TargetEndAsked() { return endasked != 0; }
 
 std::vector<std::string> TargetDataFolders() {
     std::vector<std::string> folders;

@@ -109,6 +109,8 @@ void TargetFlipped() {}
 
 void TargetEnd(int) {}
 
+bool TargetEndAsked() { return false; }
+
 void TargetControlsShown() {}
 void TargetLifeLost(float, float) {}
 

@@ -156,6 +156,9 @@ void TargetFlipped() {
     }
 }
 
+// A page is closed with its tab, which keeps the game already.
+bool TargetEndAsked() { return false; }
+
 void TargetEnd(int status) {
     // A page cannot close itself: the last frame stays, dimmed, with the news over it, and the
     // program sleeps for good (its SDL handlers stay in place, harmless, instead of calling

@@ -10,7 +10,7 @@
 namespace {
 
 int canvasw = 840, canvash = 480; // pixels
-bool closerequested = false;      // the close button was pressed; the game never asks
+bool closeasked = false;          // the window's close button, or the system, asked to end
 bool reshow = false;              // the window was resized or uncovered: show the frame again
 Uint64 lastpump = 0;              // SDL_GetTicks64 of the last event handling
 std::deque<InputEvent> pending;   // the game's input, in arrival order, not yet handed over
@@ -18,6 +18,13 @@ uint64_t downflip = 0;            // 1 + the flip count when the left button las
 bool swallowed = false;           // the left button went down in the letterbox bars
 uint64_t shownoverlay = ~0ull;    // OverlayKey() of the picture on screen
 uint64_t showncontrols = ~0ull;   // and its ControlsKey()
+
+// The Escape by which a game in play ends when its window is closed.
+enum class CloseEscape { None, Queued, Given };
+CloseEscape closeescape = CloseEscape::None;
+uint64_t closegivenat = 0; // the flip after which it was handed to the game
+
+Uint64 catchbegan = 0, catchtold = 0; // SDL_GetTicks64 when catching up began, and last told
 
 void setwindowicon() {
     std::string path = FindDataFile("korbeth-td-icon.bmp", nullptr);
@@ -38,8 +45,8 @@ bool driven() {
     return f == Feed::Driver || f == Feed::Unseen;
 }
 
-// The game stands still: paused, or asked whether to end.
-bool holding() { return gControls.paused || PadAsking(); }
+// The game stands still: paused, or asked whether to end; never once the window is to close.
+bool holding() { return !closeasked && (gControls.paused || PadAsking()); }
 
 void queue(const InputEvent& e) {
     if (driven()) return;
@@ -106,14 +113,14 @@ void handle(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: queue({InputEvent::Focus}); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: queue({InputEvent::Blur}); break;
-        case SDL_WINDOWEVENT_CLOSE: closerequested = true; break;
+        case SDL_WINDOWEVENT_CLOSE: closeasked = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED: reshow = true; break;
         default: break;
         }
         break;
-    case SDL_QUIT: closerequested = true; break;
+    case SDL_QUIT: closeasked = true; break;
     default: break;
     }
 }
@@ -124,6 +131,28 @@ void collect() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
     PadTick();
+    if (TargetEndAsked()) closeasked = true;
+}
+
+// The window was closed, or the system asked the program to end: called only between frames
+// and in the window's waits, never while the game is half-way through a frame. Watching stops
+// as Escape stops it, and a game catching up or an unanswered offer leaves every file as it
+// was. A game in play is handed an Escape and ends through its own way out, so its recording
+// is the one Escape would have left; the screens that take no Escape (the title, the victory,
+// the pause after a lost game) are ended by the window two frames after the game was handed it.
+void answerclose() {
+    if (!closeasked) return;
+    Feed f = CurrentFeed();
+    if (f == Feed::Driver) WindowEnd(gDriver->end(gFlips, false));
+    if (f == Feed::Unseen || OfferUp()) WindowEnd(0);
+    if (closeescape == CloseEscape::None) {
+        InputEvent k{InputEvent::Key};
+        k.key = SDLK_ESCAPE;
+        pending.push_back(k);
+        closeescape = CloseEscape::Queued;
+    } else if (closeescape == CloseEscape::Given && gFlips > closegivenat + 1) {
+        WindowEnd(0);
+    }
 }
 
 // Hands the pending input to the game, in order. A release that arrives together with its
@@ -135,6 +164,8 @@ void handover() {
         if (e.verb == InputEvent::Up && downflip == gFlips + 1) break;
         if (e.verb == InputEvent::Down) downflip = gFlips + 1;
         pending.pop_front();
+        if (closeescape == CloseEscape::Queued && e.verb == InputEvent::Key && e.key == SDLK_ESCAPE)
+            closeescape = CloseEscape::Given, closegivenat = gFlips;
         if (CurrentFeed() == Feed::PlayerFramed) gDriver->took(e, gFlips);
         GiveInput(e);
     }
@@ -151,15 +182,13 @@ void refresh() {
 // answers: resizes, full screen, its own keys.
 void hold() {
     if (!holding()) return;
-    Mix_Pause(-1);
-    MusicHold(true);
+    SoundHold(true);
     while (holding()) {
         refresh();
         SDL_WaitEventTimeout(nullptr, 50);
         collect();
     }
-    Mix_Resume(-1);
-    MusicHold(false);
+    SoundHold(false);
     refresh();
 }
 
@@ -239,6 +268,8 @@ void WindowAwaitOffer() {
             }
             offerevent(e);
         }
+        if (TargetEndAsked()) closeasked = true;
+        answerclose();
         if (OfferUp()) {
             PadTick();
             pending.clear(); // the stick's moves are the offer's, not the game's
@@ -248,13 +279,15 @@ void WindowAwaitOffer() {
 }
 
 void WindowCatchingUp() {
+    if (TargetEndAsked()) closeasked = true;
+    answerclose();
+    if (!gWindow) return;
     // Short catch-ups pass unnoticed; a long one says how far it has come a few times a second,
     // with the window still answering (moved, uncovered) but the player's input dropped.
-    static Uint64 began = 0, told = 0;
     Uint64 now = SDL_GetTicks64();
-    if (!began) began = now;
-    if (now - began < 500 || now - told < 100) return;
-    told = now;
+    if (!catchbegan) catchbegan = now;
+    if (now - catchbegan < 500 || now - catchtold < 100) return;
+    catchtold = now;
     uint64_t end = gDriver ? gDriver->catchupend() : 0;
     int percent = end ? int(std::min<uint64_t>(gFlips * 100 / end, 99)) : 0;
     SetWindowNote("Catching up with the last game: " + std::to_string(percent) + "%");
@@ -263,11 +296,12 @@ void WindowCatchingUp() {
     // Controllers plugged in are still taken: those already in when the game started are
     // announced now, and would be lost for good.
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-        if (e.type == SDL_WINDOWEVENT || e.type == SDL_CONTROLLERDEVICEADDED ||
-            e.type == SDL_CONTROLLERDEVICEREMOVED)
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_QUIT ||
+            e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED)
             handle(e);
     ShowFrame();
     WindowNoteShown();
+    answerclose();
 }
 
 void WindowOpen(int w, int h) {
@@ -278,6 +312,8 @@ void WindowOpen(int w, int h) {
     canvasw = w, canvash = h;
     pending.clear();
     downflip = 0, swallowed = false, reshow = false, shownoverlay = showncontrols = ~0ull;
+    closeasked = false, closeescape = CloseEscape::None, closegivenat = 0;
+    catchbegan = catchtold = 0;
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                h, TargetWindowFlags());
     if (!gWindow) Fatal((std::string("cannot open the window: ") + SDL_GetError()).c_str());
@@ -326,6 +362,7 @@ void WindowPumpEvents() {
 void WindowFlipped() {
     collect();
     hold();
+    answerclose();
     // While recording, input reaches the game only here, as a frame begins. A recording counts
     // time in flips, and the runner delivers the events of tick T after flip T, before the
     // next frame reads anything; handed over in the middle of a frame, an event would be seen
@@ -342,6 +379,9 @@ void WindowPause(int ms) {
     Uint64 last = SDL_GetTicks64();
     while (left > 0) {
         collect();
+        // A window to close cuts the game's pause short; the game's frame then goes on to its
+        // end as ever.
+        if (closeasked) return answerclose();
         if (holding()) {
             hold();
             last = SDL_GetTicks64();

@@ -42,6 +42,7 @@ class Session : public Driver {
     // ---- Recording ----
     Recorder rec;
     bool keptnew = false; // a new kept game's file: no game, no file
+    bool begun = false;   // the game has left the first title: its file holds a game
 
     // ---- Watching, and continuing: the recording's input, up to where it stops ----
     std::optional<Player> player;
@@ -76,6 +77,7 @@ class Session : public Driver {
     Next flipped(uint64_t flips) override {
         int64_t tick = int64_t(flips);
         if (!player) {
+            begun = begun || gamelevel() != 0;
             if (rec.recording())
                 rec.flipped(tick, rec.wantsum(tick) ? statechecksum() : 0, gamelevel(),
                             waveon != 0);
@@ -115,9 +117,10 @@ class Session : public Driver {
         return status;
     }
 
-    void close(uint64_t flips) override {
-        // A run that stopped before its first frame (a missing picture, say) played no game.
-        rec.close(keptnew && flips == 0);
+    void close(uint64_t) override {
+        // A run that ended before the game left the title (a missing picture, the window closed
+        // at once) played no game: its file would only push a real one out of the kept games.
+        rec.close(keptnew && !begun);
         keptnew = false;
         if (other) std::fclose(other);
         other = nullptr;
