@@ -154,6 +154,8 @@ namespace {
     // which SDL drops a controller's events.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     PlatformInit(Backend::Window);
+    // The test program's other tests may have played a game in this process before the fork.
+    resetprogram();
     std::string why;
     if (!RecordGame(file, why)) {
         std::fprintf(stderr, "pad game: %s\n", why.c_str());
