@@ -1,9 +1,11 @@
 // What the player hears: the sound-track renderer's mixer sums channels as SDL_mixer does (at
 // the channels' volume, held after each channel, oldest play giving way), the window's limiter
 // passes quiet mixes and rounds off loud ones below full scale, the radar's repeated sonar adds
-// up to a steady tone, and whole demos mixed that way never clip.
+// up to a steady tone, and whole demos mixed that way never clip; the window's device opens
+// again after it closed.
 #include "command.h"
 #include "mixdown.h"
+#include "platform/pinternal.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,34 @@ TEST(Sound, WholeDemosNeverClip) {
         EXPECT_GE(loudest, -6) << demo;
         EXPECT_LE(loudest, -1) << demo;
     }
+}
+
+// The window's sound opens with each window and closes with it. Closed, it opens again with the
+// next window; a pause and its end, with no mixer open (none yet, none any more), reach none.
+TEST(Sound, TheDeviceOpensAgainAfterItClosedAndAPauseNeedsNoOpenMixer) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::string was = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Backend backend = gBackend;
+    gBackend = Backend::Window;
+    SoundHold(true);
+    SoundHold(false);
+    for (int round = 1; round <= 2; round++) {
+        SoundOpen();
+        EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 1) << "no device at opening " << round;
+        SoundHold(true);
+        SoundHold(false);
+        SoundClose();
+        EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "open after closing " << round;
+        SoundHold(true);
+        SoundHold(false);
+    }
+    gBackend = backend;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (driver)
+        setenv("SDL_AUDIODRIVER", was.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace
