@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,133 @@ TEST(Checksums, BadLinesAreNamed) {
     std::string error;
     EXPECT_FALSE(parsegolden("600 0000000000000001\n", sums, error));
     EXPECT_EQ(error, "line 1: no \"end TICK HEX\" line");
+}
+
+// Whether `s` may go to a terminal as it is: every character one of the well-formed UTF-8 byte
+// sequences (the Unicode standard's table of them, each byte within its row's range), with no
+// C0 or C1 control and no DEL.
+bool terminalsafe(std::string_view s) {
+    struct Form {
+        size_t n;                   // bytes
+        unsigned char lo[4], hi[4]; // each byte's least and greatest
+    } forms[] = {
+        {1, {0x20}, {0x7e}},
+        {2, {0xc2, 0xa0}, {0xc2, 0xbf}}, // U+00A0 on: past the C1 controls
+        {2, {0xc3, 0x80}, {0xdf, 0xbf}},
+        {3, {0xe0, 0xa0, 0x80}, {0xe0, 0xbf, 0xbf}},
+        {3, {0xe1, 0x80, 0x80}, {0xec, 0xbf, 0xbf}},
+        {3, {0xed, 0x80, 0x80}, {0xed, 0x9f, 0xbf}}, // short of the surrogates
+        {3, {0xee, 0x80, 0x80}, {0xef, 0xbf, 0xbf}},
+        {4, {0xf0, 0x90, 0x80, 0x80}, {0xf0, 0xbf, 0xbf, 0xbf}},
+        {4, {0xf1, 0x80, 0x80, 0x80}, {0xf3, 0xbf, 0xbf, 0xbf}},
+        {4, {0xf4, 0x80, 0x80, 0x80}, {0xf4, 0x8f, 0xbf, 0xbf}}, // up to U+10FFFF
+    };
+    for (size_t i = 0; i < s.size();) {
+        auto fits = [&](const Form& f) {
+            if (s.size() - i < f.n) return false;
+            for (size_t k = 0; k < f.n; k++) {
+                auto b = static_cast<unsigned char>(s[i + k]);
+                if (b < f.lo[k] || b > f.hi[k]) return false;
+            }
+            return true;
+        };
+        const Form* f = std::find_if(std::begin(forms), std::end(forms), fits);
+        if (f == std::end(forms)) return false;
+        i += f->n;
+    }
+    return true;
+}
+
+// Bytes a crafted recording may hold to work on the terminal its error is written to. Each word
+// is put wherever a line's words reach an error, read by every reader of a file; the errors must
+// be safe to print, and quote the word as `says` shows it in the line "1 WORD".
+TEST(ReplayMessages, HostileBytesOfAFileReachNoTerminal) {
+    const std::string crane = "x" + [] {
+        std::string e;
+        for (int i = 0; i < 13; i++) e += "\xc3\xa9"; // é: the 24th byte falls inside one
+        return e;
+    }();
+    struct Case {
+        const char* what;
+        std::string word;
+        std::string says; // the error of "1 WORD", a verb
+        bool intact;      // the word is quoted as it is wherever it is quoted
+    } cases[] = {
+        {"escapes that clear the screen and retitle the window", "\x1b[2J\x1b]0;owned\x07",
+         "line 1: unknown verb '\\x1b[2J\\x1b]0;owned\\x07'", false},
+        {"a carriage return that would write over the line", "up\rlooks fine",
+         "line 1: 'up' takes 0 arguments, not 2", false},
+        {"a NUL", std::string("fly\0away", 8), "line 1: unknown verb 'fly\\x00away'", false},
+        {"a lone continuation byte", "\x80jump", "line 1: unknown verb '\\x80jump'", false},
+        {"a sequence cut short", "jump\xe2\x82", "line 1: unknown verb 'jump\\xe2\\x82'", false},
+        {"a sequence cut short before a letter", "\xe2\x82x", "line 1: unknown verb '\\xe2\\x82x'",
+         false},
+        {"an overlong slash", "\xc0\xaf", "line 1: unknown verb '\\xc0\\xaf'", false},
+        {"an overlong slash in three bytes", "\xe0\x80\xaf",
+         "line 1: unknown verb '\\xe0\\x80\\xaf'", false},
+        {"a surrogate", "\xed\xa0\x80", "line 1: unknown verb '\\xed\\xa0\\x80'", false},
+        {"a C1 control sequence introducer, well-formed", std::string("\xc2\x9b") + "2J",
+         "line 1: unknown verb '\\xc2\\x9b2J'", false},
+        {"a backslash, which could pass for an escape", "\\x1b", "line 1: unknown verb '\\x5cx1b'",
+         false},
+        {"a plain word of UTF-8", "kr\xc3\xb6te\xf0\x9f\x90\xa2",
+         "line 1: unknown verb 'kr\xc3\xb6te\xf0\x9f\x90\xa2'", true},
+        {"a long word, cut between characters", crane,
+         "line 1: unknown verb '" + crane.substr(0, 25) + "...'", false},
+    };
+    // Where a word lands: the tick, the verb, a pixel's two numbers, a key, and a checksum's.
+    const std::string lines[] = {"W down",
+                                 "1 W",
+                                 "1 move W 10",
+                                 "1 move 10 W",
+                                 "1 key W",
+                                 "# checksum W 0000000000000001",
+                                 "W 0000000000000001",
+                                 "# checksum 600 W"};
+    struct Reader {
+        const char* name;
+        bool (*read)(const std::string& text, std::string& error);
+    } readers[] = {
+        {"parsescript",
+         [](const std::string& t, std::string& e) {
+             std::vector<ScriptEvent> events;
+             return parsescript(t, events, e);
+         }},
+        {"parserecorded",
+         [](const std::string& t, std::string& e) {
+             Checksums sums;
+             return parserecorded(t, sums, e);
+         }},
+        {"parsegolden",
+         [](const std::string& t, std::string& e) {
+             Checksums sums;
+             return parsegolden(t, sums, e);
+         }},
+        {"continuepoint",
+         [](const std::string& t, std::string& e) {
+             ContinuePoint point;
+             return continuepoint(t, point, e);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptEvent> events;
+        std::string error;
+        EXPECT_FALSE(parsescript("1 " + c.word + "\n", events, error)) << c.what;
+        EXPECT_EQ(error, c.says) << c.what;
+        for (std::string line : lines) {
+            line.replace(line.find('W'), 1, c.word);
+            line += "\n";
+            for (const Reader& r : readers) {
+                std::string said;
+                bool read = r.read(line, said);
+                EXPECT_TRUE(terminalsafe(said)) << c.what << ", " << r.name << ": " << said;
+                if (c.intact && !read && said.find('\'') != std::string::npos) {
+                    EXPECT_NE(said.find(c.word), std::string::npos)
+                        << c.what << ", " << r.name << ": " << said;
+                }
+            }
+        }
+    }
 }
 
 // A short game recorded as the window game writes it: the start, a gun, the first wave, and

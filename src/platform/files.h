@@ -21,9 +21,10 @@ bool MakeNewFile(const std::string& path);
 
 // Starts writing what has been flushed of `file` through to the disk itself, past the system's
 // caches, so that a power cut loses nothing written before. A disk may take a long while, so
-// the write goes on beside the program, which never waits for it; one at a time: a call while
-// one is under way starts none. False, with errno, when the one before failed (a full disk, a
-// disk gone): what was written since it is not kept.
+// the write goes on beside the program, which never waits for it; one at a time: the calls
+// made while one of the same file is under way are carried out together as it ends, so that
+// what was written before each reaches the disk too. False, with errno, when one before failed
+// (a full disk, a disk gone): what was written since it is not kept.
 bool SyncFile(std::FILE* file);
 // Waits for the sync under way, if any: before `file` is closed. False, with errno, if it failed.
 bool SyncFileDone(std::FILE* file);

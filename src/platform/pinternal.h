@@ -230,6 +230,10 @@ void LogPlay(const std::string& file);
 // Records a change of the music asked for, likewise; PlayMusic calls it.
 void LogMusic(Tune tune, int level);
 
+// What a sync of SyncFile runs on its thread: TargetSyncFile. A test puts in one that holds
+// until it lets go, the one way to ask for a sync while another is surely under way.
+extern bool (*gSyncFileHook)(std::FILE* file);
+
 // Data folders searched for asset files, in order. The replay runner may put its own first.
 extern std::vector<std::string> gDataFolders;
 std::string FindDataFile(const char* file, std::string* looked);

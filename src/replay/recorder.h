@@ -66,5 +66,6 @@ class Recorder {
     int lastlevel = 0;                    // the level last noted (0: the title)
     bool lastwave = false;                // a wave was under way at the last flip
     bool syncsoon = false;                // a wave started or ended: sync at this flip
-    std::chrono::steady_clock::time_point synced; // when the last sync started
+    // When the last sync was asked for: it starts then, or as soon as one under way ends.
+    std::chrono::steady_clock::time_point synced;
 };

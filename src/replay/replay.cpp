@@ -29,12 +29,49 @@ bool number(std::string_view w, int64_t& v, int64_t lo, int64_t hi) {
     return r.ec == std::errc() && r.ptr == w.data() + w.size() && v >= lo && v <= hi;
 }
 
-// A word as a message may quote it: a file that is no script at all (a picture, say) must not
-// fill the terminal with its bytes.
+// How many bytes the character at the start of `s` takes when a terminal may be given it as it
+// is: printable ASCII, or a printable character in well-formed UTF-8 (its shortest form, no
+// surrogate, nothing past U+10FFFF, none of the C1 controls U+0080 to U+009F, which some
+// terminals obey as escapes); 0 for anything else.
+size_t plainchar(std::string_view s) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned lead = byte(0);
+    if (lead >= 0x20 && lead < 0x7f) return 1;
+    size_t n = lead >= 0xc2 && lead <= 0xdf   ? 2
+               : lead >= 0xe0 && lead <= 0xef ? 3
+               : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                              : 0;
+    if (n == 0 || s.size() < n) return 0;
+    uint32_t code = lead & (0x7f >> n);
+    for (size_t i = 1; i < n; i++) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = code << 6 | (byte(i) & 0x3f);
+    }
+    // The least code each length may carry: a smaller one is overlong, or for two bytes a C1.
+    constexpr uint32_t least[] = {0, 0, 0xa0, 0x800, 0x10000};
+    bool surrogate = code >= 0xd800 && code <= 0xdfff;
+    return code < least[n] || code > 0x10ffff || surrogate ? 0 : n;
+}
+
+// A word as a message may quote it. A file that is no script at all (a picture, say) must not
+// fill the terminal with its bytes, and a crafted one must not reach the terminal's escapes: a
+// control byte, or a byte of no well-formed character, is written as \xHH, and so is a
+// backslash, so that \xHH in a message always stands for one byte.
 std::string shown(std::string_view w) {
     std::string s;
-    for (char c : w.substr(0, 24)) s += c >= 32 && c < 127 ? c : '?';
-    if (w.size() > 24) s += "...";
+    size_t i = 0;
+    while (i < w.size() && i < 24) {
+        size_t n = w[i] == '\\' ? 0 : plainchar(w.substr(i));
+        if (n) {
+            s += w.substr(i, n);
+            i += n;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(w[i++]));
+            s += hex;
+        }
+    }
+    if (i < w.size()) s += "...";
     return "'" + s + "'";
 }
 
@@ -74,16 +111,15 @@ bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::s
         std::string_view verb = w[1];
         size_t args = w.size() - 2;
         auto want = [&](size_t n) {
-            return args == n
-                       ? true
-                       : fail("'" + std::string(verb) + "' takes " + std::to_string(n) +
-                              " argument" + (n == 1 ? "" : "s") + ", not " + std::to_string(args));
+            return args == n ? true
+                             : fail(shown(verb) + " takes " + std::to_string(n) + " argument" +
+                                    (n == 1 ? "" : "s") + ", not " + std::to_string(args));
         };
         auto point = [&](int& x, int& y) {
             int64_t a, b;
             if (!number(w[2], a, 0, 839) || !number(w[3], b, 0, 479))
-                return fail("'" + std::string(w[2]) + " " + std::string(w[3]) +
-                            "' is not a canvas pixel (x 0 to 839, y 0 to 479)");
+                return fail(shown(std::string(w[2]) + " " + std::string(w[3])) +
+                            " is not a canvas pixel (x 0 to 839, y 0 to 479)");
             x = int(a), y = int(b);
             return true;
         };
@@ -113,8 +149,7 @@ bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::s
             else if (number(w[2], k, 0, 511))
                 e.key = int(k);
             else
-                return fail("'" + std::string(w[2]) +
-                            "' is not a key (space, escape or a code 0 to 511)");
+                return fail(shown(w[2]) + " is not a key (space, escape or a code 0 to 511)");
             events.push_back(e);
         } else {
             return fail("unknown verb " + shown(verb));
@@ -166,6 +201,7 @@ bool hex16(std::string_view w, uint64_t& v) {
 }
 
 // The version a recording's first line names: ", version X" after the mark; "" if none.
+// Printable ASCII alone, as messages quote it.
 std::string headerversion(std::string_view line) {
     constexpr std::string_view mark = ", version ";
     line = line.substr(kRecordingHeader.size());

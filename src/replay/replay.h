@@ -26,7 +26,9 @@ struct ScriptEvent {
 };
 
 // Reads a whole script. On a fault returns false with `error` naming the line and what is
-// wrong with it ("line 3: unknown verb 'jump'") and no events.
+// wrong with it ("line 3: unknown verb 'jump'") and no events. A word it quotes is cut at 24
+// bytes, and its control bytes and bytes of no UTF-8 character are written as \xHH, so that
+// the error may go to a terminal whatever the file holds.
 bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error);
 
 // The line that says `e`, without its newline, as parsescript reads it back: "12 move 30 40",
