@@ -1270,6 +1270,16 @@ TEST_F(RealWindow, AGameThatCannotBeContinuedIsNotOffered) {
 
 // ---- The window closed, or the program asked to end by the system ----
 
+// "GAME OVER" at scale 8 once its fade has come to pure red, where the game pauses for ten
+// seconds before the title.
+bool lostshown(const Shot& s) {
+    if (s.w == 0) return false;
+    int red = 0;
+    for (int y = 172; y < 296; y += 2)
+        for (int x = 32; x < 600; x += 2) red += near(s.at(x, y), 0xFF0000, 8);
+    return red > 1000;
+}
+
 // The cyan letters of "You Win!!", drawn at scale 12 across the middle of the canvas.
 bool victoryshown(const Shot& s) {
     if (s.w == 0) return false;
@@ -1284,20 +1294,30 @@ bool victoryshown(const Shot& s) {
 // program from every screen, with status 0. A game in play ends as Escape ends it: its kept
 // recording replays with every checksum matching, ends by Escape and is offered at the next
 // start, where closing the window leaves it as it was; one that never left the title is not
-// kept. Watching stops as Escape stops it, and a paused game still closes.
+// kept. Watching stops as Escape stops it, a paused game still closes, and so does a lost one,
+// in its fade and in the pause after it.
 TEST_F(RealWindow, ClosingTheWindowOrAskingTheProgramToEndEndsItFromEveryScreen) {
     if (!fs::exists(bin + "/korbeth-xclose")) GTEST_SKIP() << "korbeth-xclose was not built";
-    // The win demo up to its victory screen, continued unrecorded to stand there at once.
-    std::string win = slurp(fs::path(KORBETH_SOURCE_DIR) / "demos" / "win.txt");
-    std::string upto;
-    for (size_t at = 0; at < win.size();) {
-        size_t end = win.find('\n', at);
-        std::string line = win.substr(at, end - at);
-        if (line.empty() || line[0] == '#' || std::stoll(line) <= 84700) upto += line + "\n";
-        at = end + 1;
-    }
-    fs::path victoryfile = dir / "victory.txt";
-    std::ofstream(victoryfile) << upto;
+    // A demo up to a screen it reaches, continued unrecorded to stand there at once: the win
+    // demo's victory; the events demo's first lost game in the middle of its fade, and just
+    // before the fade ends in the pause.
+    auto upto = [&](const char* demo, int64_t tick) {
+        std::string text = slurp(fs::path(KORBETH_SOURCE_DIR) / "demos" / demo), kept;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            std::string line = text.substr(at, end - at);
+            if (line.empty() || line[0] == '#' || std::stoll(line) <= tick) kept += line + "\n";
+            at = end + 1;
+        }
+        // A script goes live one flip after its last input: this one's is at `tick`.
+        kept += std::to_string(tick - 1) + " focus\n";
+        fs::path file = dir / (std::string(demo) + "." + std::to_string(tick));
+        std::ofstream(file) << kept;
+        return file.string();
+    };
+    std::map<std::string, std::string> continued = {{"victory", upto("win.txt", 84700)},
+                                                    {"fading", upto("events.txt", 4620)},
+                                                    {"lost", upto("events.txt", 4800)}};
 
     enum Ask { Close, Term, Int, Hup };
     struct Case {
@@ -1306,6 +1326,7 @@ TEST_F(RealWindow, ClosingTheWindowOrAskingTheProgramToEndEndsItFromEveryScreen)
     } cases[] = {
         {"title", Close},   {"title", Hup},    {"wave", Close},     {"paused", Term},
         {"victory", Close}, {"victory", Term}, {"watching", Close}, {"watching", Int},
+        {"fading", Close},  {"lost", Term},
     };
     auto askend = [&](Ask how) {
         if (how == Close) {
@@ -1323,9 +1344,12 @@ TEST_F(RealWindow, ClosingTheWindowOrAskingTheProgramToEndEndsItFromEveryScreen)
                                                               : " sent SIGHUP"));
         state = dir / ("state-" + std::string(c.screen) + std::to_string(int(c.ask)));
         std::string screen = c.screen;
-        if (screen == "victory") {
-            start({"--continue", victoryfile.string(), "--no-record"});
-            ASSERT_TRUE(victoryshown(grabuntil(victoryshown))) << stderrtext();
+        if (continued.count(screen)) {
+            start({"--continue", continued[screen], "--no-record"});
+            auto ready = screen == "victory" ? victoryshown
+                         : screen == "lost"  ? lostshown
+                                             : panelshown;
+            ASSERT_TRUE(ready(grabuntil(ready))) << stderrtext();
         } else if (screen == "watching") {
             start({"--play", std::string(KORBETH_SOURCE_DIR) + "/demos/events.txt"});
             ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
