@@ -123,7 +123,7 @@ TEST_F(WindowPad, ButtonsBecomeTheMouseAndKeysAndTheWindowsOwnControls) {
     // Back asks first; B goes on, A ends the game with the game's own Escape.
     tap(SDL_CONTROLLER_BUTTON_BACK);
     EXPECT_TRUE(PadAsking());
-    EXPECT_TRUE(OverlaysShown());
+    EXPECT_TRUE(OverlaysShown(SDL_GetTicks64()));
     tap(SDL_CONTROLLER_BUTTON_B);
     EXPECT_FALSE(PadAsking());
     EXPECT_EQ(KeyPressed(27), 0);

@@ -1,6 +1,7 @@
 // Drawing on the offscreen canvas, read back pixel by pixel: blending and the clamped alpha,
 // ovals, turned and stretched rectangles, the font's glyphs, tiling over the whole canvas and
 // images whose pure black is transparent.
+#include "frontend/font.h"
 #include "offscreen.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // its file name under it in the game's own font.
 //
 //   contactsheet DATADIR OUT.png      (DATADIR: where the generator wrote the pictures)
+#include "frontend/font.h"
 #include "platform/pinternal.h"
 
 #include <zlib.h>

@@ -2,7 +2,7 @@
 // from 32 to 127, sixteen rows of eight pixels, the high bit leftmost. Capitals stand on rows
 // 3 to 12; descenders reach row 15. Look-alikes are kept apart: "1" has a long flag and a wide
 // foot, "l" a tail turned right, "I" bars at both ends, and "0" a slash.
-#include "platform/pinternal.h"
+#include "frontend/font.h"
 
 // clang-format off
 const uint8_t kFont[96][16] = {
@@ -104,3 +104,15 @@ const uint8_t kFont[96][16] = {
     {0x00,0x00,0x00,0x00,0x00,0xFE,0xFE,0xFE,0xFE,0xFE,0xFE,0xFE,0xFE,0x00,0x00,0x00}, // block
 };
 // clang-format on
+
+int glyphcount(std::string_view text) {
+    int n = 0;
+    forglyphs(text, [&](int, int) { n++; });
+    return n;
+}
+
+void drawtext(Painter& p, std::string_view text, float x, float y, float scale, uint8_t grey) {
+    forglyphs(text, [&](int glyph, int at) {
+        p.glyph(glyph, {x + float(at) * 8 * scale, y, 8 * scale, 16 * scale}, grey);
+    });
+}

@@ -68,7 +68,3 @@ void SetDriver(Driver* driver);
 // The game's state checksum, which a web page shows after every flip for its tests and
 // benchmarks. The platform never includes the game, so the game hands it over.
 void SetStateProbe(uint64_t (*checksum)());
-
-// A line for the player over the window's frame, from its next frame on for a few seconds (the
-// game is not being kept, say); a later one replaces it. Headless backends show none.
-void ShowNote(const std::string& text);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kCanvasW = 840, kCanvasH = 480;                // pixels
 constexpr Uint64 kRepeatAfterMs = 350, kRepeatEveryMs = 120; // a d-pad direction held
 
 std::vector<SDL_GameController*> pads; // every controller open, in the order plugged in

@@ -3,6 +3,10 @@
 // includes this header; only src/platform, tools/ and tests do.
 #pragma once
 
+#include "frontend/controls.h"
+#include "frontend/notes.h"
+#include "frontend/offer.h"
+#include "frontend/overlay.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -103,35 +107,15 @@ void WindowClose();
 
 // ---- The window's own controls (windowkeys.cpp), never seen by the game ----
 
-constexpr int kMusicVolume = 6; // the music's volume to start with, in eighths: under the effects
-
-struct WindowControls {
-    bool paused = false;        // P: no flip, no input for the game, sounds held
-    int speed = 1;              // F: flips per second are 60 times this (1, 2 or 4)
-    int volume = 8;             // - and =: the effects' volume in eighths of full, 1 to 8
-    int music = kMusicVolume;   // [ and ]: the music's volume in eighths of full, 0 (off) to 8
-    int musicon = kMusicVolume; // N: what the music comes back on at
-    bool muted = false;         // M: effects and music
-    bool integerscale = false;  // I: the canvas at whole-number scales only
-    Uint64 volumeshown = 0;     // SDL_GetTicks64 until which the volume display stays up
-    bool musicshown = false;    // the music's volume is the one shown, not the effects'
-};
-extern WindowControls gControls;
-
 // True when `e` is a key of the window's own (and carries it out); the game never sees it.
 bool WindowKey(const SDL_KeyboardEvent& e);
 void ApplyVolume();      // the mixer's master volume and the music's from gControls
 void ToggleFullscreen(); // full screen and back, with or without a window manager (fullscreen.cpp)
 
 // The finished frames: the last one shown, kept so that it can be shown again with the
-// overlays while the game holds still (render.cpp), and the overlays themselves (overlay.cpp).
+// overlays while the game holds still (render.cpp).
 void ShowFrame();
-void DrawOverlays();
-bool OverlaysShown();       // something is drawn over the frame on screen
-uint64_t OverlayKey();      // changes whenever the overlays would look different
-uint64_t ControlsKey();     // ... but for where the controller's pointer is
-void WindowNoteShown();     // ShowFrame has put the frame and the overlays on screen
-SDL_Texture* FontTexture(); // the built-in font's glyphs, white, side by side
+void WindowNoteShown(); // ShowFrame has put the frame and the overlays on screen
 
 // ---- A game controller beside the mouse (pad.cpp) ----
 
@@ -169,17 +153,8 @@ struct SpotsNews {
 const SpotsNews& LastSpots();
 void SpotsFlipped();
 
-// ---- The window's offer at start, and its note while a game catches up (offer.cpp) ----
+// ---- The window's offer at start, and a game catching up (window.cpp) ----
 
-void RaiseOffer();                           // an offer made comes up, from this frame on
-bool OfferUp();                              // an offer is on screen, waiting for its answer
-bool OfferTakeable();                        // ... and has a button to take it
-bool OfferTakes(int x, int y);               // canvas pixel (x, y) is on that button
-void OfferButtonMiddle(int* x, int* y);      // the middle of that button, canvas pixels
-void AnswerOffer(bool take);                 // takes the offer down and tells its answer
-void SetWindowNote(const std::string& note); // a line over the frame on screen; "" for none
-bool NoteUp();                               // a note is set
-void DrawOffer();                            // the offer and the note, over the frame on screen
 void WindowAwaitOffer(); // holds the first flip, answering the window, until the offer is answered
 void WindowCatchingUp(); // after each flip of a game catching up, in a window or none yet
 
@@ -237,6 +212,3 @@ extern bool (*gSyncFileHook)(std::FILE* file);
 // Data folders searched for asset files, in order. The replay runner may put its own first.
 extern std::vector<std::string> gDataFolders;
 std::string FindDataFile(const char* file, std::string* looked);
-
-// The 8x16 font: for characters 32 to 127, sixteen rows of eight pixels, high bit leftmost.
-extern const uint8_t kFont[96][16];

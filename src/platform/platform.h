@@ -3,6 +3,11 @@
 // behind the headless backend that the replay runner and the tests drive.
 #pragma once
 
+// The window's furniture that the game speaks to: the note over the frame (ShowNote) and the
+// offer at start (OfferInWindow). Neither changes the game.
+#include "frontend/notes.h"
+#include "frontend/offer.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -137,22 +142,6 @@ bool AtTerminal();
 // The fast-forward factor (1, 2 or 4) and whole-number scaling to start with; the window's
 // keys F and I change them later.
 void SetWindowOptions(int speed, bool integerscale);
-
-// What the window offers over the game's first frame, in its own lettering, before the game
-// goes on: `head` (a button when `takeable`: Enter or a click on it takes the offer), a
-// smaller `detail` below it, and `other`, what a click anywhere else does. While a controller is
-// in use, `padhead` and `padother` are shown instead when given, naming its buttons.
-struct WindowOffer {
-    std::string head, detail, other;
-    bool takeable = false;
-    // Called once, before the first flip is counted: true when the offer was taken, whose Enter
-    // or click the game never sees; false for a click elsewhere, which the game then takes as
-    // its own, or for Escape, which leaves the game's first screen waiting as it is.
-    std::function<void(bool)> answer;
-    std::string padhead, padother;
-};
-// The window holds the game at its first flip until the offer is answered (window backend).
-void OfferInWindow(WindowOffer offer);
 
 // The music's volume to start with, in eighths of full: 0 (none) to 8; the window's keys [, ]
 // and N change it later.

@@ -3,6 +3,7 @@
 // filled rectangles and ovals, and text in the built-in font. On a canvas in memory the water,
 // unturned pictures, see-through fills and upright text go straight into its pixels instead
 // (canvas.cpp), to the same pixels.
+#include "frontend/font.h"
 #include "platform/canvas.h"
 
 #include <algorithm>
@@ -119,6 +120,28 @@ SDL_Texture* font() {
     return fonttex;
 }
 
+// The furniture's painter: straight onto the window's screen, over the frame shown there.
+class ScreenPainter : public Painter {
+  public:
+    void fill(const Box& b, Rgba c, bool blend) override {
+        SDL_SetRenderDrawBlendMode(gScreen, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(gScreen, c.r, c.g, c.b, c.a);
+        SDL_FRect r{b.x, b.y, b.w, b.h};
+        SDL_RenderFillRectF(gScreen, &r);
+    }
+    void glyph(int index, const Box& cell, uint8_t grey) override {
+        if (gScreen != gRenderer && !screenfont) screenfont = makefont(gScreen);
+        SDL_Texture* tex = gScreen == gRenderer ? font() : screenfont;
+        if (!tex) return;
+        SDL_SetTextureColorMod(tex, grey, grey, grey);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_Rect src{index * 8, 0, 8, 16};
+        SDL_FRect dst{cell.x, cell.y, cell.w, cell.h};
+        SDL_RenderCopyF(gScreen, tex, &src, &dst);
+    }
+};
+
 // A picture without transparent pixels drawn at full alpha covers what is below it anyway:
 // copying it unblended spares the software renderer most of its work on the water.
 void tint(SDL_Texture* tex, bool solid) {
@@ -223,7 +246,7 @@ void RenderPresent() {
         SDL_RenderFlush(gRenderer); // the canvas is read straight from its pixels
         if (!gWindow || !shown) return;
         // With nothing drawn over it, a page puts the canvas on screen in one pass of its own.
-        if (!OverlaysShown() && TargetShowCanvas(gCanvas)) {
+        if (!OverlaysShown(SDL_GetTicks64()) && TargetShowCanvas(gCanvas)) {
             WindowNoteShown();
             return;
         }
@@ -259,7 +282,8 @@ void ShowFrame() {
         SDL_RenderClear(gScreen);
     }
     SDL_RenderCopy(gScreen, shown, nullptr, nullptr);
-    DrawOverlays();
+    ScreenPainter painter;
+    DrawOverlays(painter, SDL_GetTicks64());
     // In a browser SDL would give the page its turn here, through a nested timer that holds the
     // frame some 4 ms; the pacing after each flip gives it its turn anyway (TargetWaitUntil).
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
@@ -267,12 +291,6 @@ void ShowFrame() {
     SDL_ResetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY);
     if (target) SDL_SetRenderTarget(gScreen, target);
     WindowNoteShown();
-}
-
-SDL_Texture* FontTexture() {
-    if (gScreen == gRenderer) return font();
-    if (!screenfont) screenfont = makefont(gScreen);
-    return screenfont;
 }
 
 void RenderReset() {
@@ -441,13 +459,10 @@ void DrawTextAt(const char* text, float x, float y) {
                   tintrgba() >> 24 == 255 && blendmode() == SDL_BLENDMODE_BLEND;
     uint32_t colour = 0xFF000000 | uint32_t(colour8(gDraw.r)) << 16 |
                       uint32_t(colour8(gDraw.g)) << 8 | colour8(gDraw.b);
-    int cell = 0; // cells drawn so far: characters outside the font take none
-    for (const char* t = text; *t; t++) {
-        int ch = static_cast<unsigned char>(*t);
-        if (ch < 32 || ch > 127) continue;
-        SDL_FPoint at = p.at(float(cell++ * 8), 0);
-        if (direct && CanvasGlyph(kFont[ch - 32], at.x, at.y, 8 * gDraw.sx, 16 * gDraw.sy, colour))
-            continue;
-        copy(tex, SDL_Rect{(ch - 32) * 8, 0, 8, 16}, at.x, at.y, 8, 16, false, false);
-    }
+    forglyphs(text, [&](int glyph, int cell) {
+        SDL_FPoint at = p.at(float(cell * 8), 0);
+        if (direct && CanvasGlyph(kFont[glyph], at.x, at.y, 8 * gDraw.sx, 16 * gDraw.sy, colour))
+            return;
+        copy(tex, SDL_Rect{glyph * 8, 0, 8, 16}, at.x, at.y, 8, 16, false, false);
+    });
 }

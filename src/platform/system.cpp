@@ -154,7 +154,7 @@ void Flip(int) {
         WindowCatchingUp();
         return;
     }
-    if (NoteUp()) SetWindowNote("");
+    if (ProgressShown()) ShowProgress("");
     TargetFlipped();
     PaceFrame();
     WindowFlipped();

@@ -173,7 +173,7 @@ void handover() {
 
 // Shows the last frame again when the window or an overlay changed while no flip comes.
 void refresh() {
-    if (!reshow && OverlayKey() == shownoverlay) return;
+    if (!reshow && OverlayKey(SDL_GetTicks64()) == shownoverlay) return;
     reshow = false;
     ShowFrame();
 }
@@ -290,7 +290,7 @@ void WindowCatchingUp() {
     catchtold = now;
     uint64_t end = gDriver ? gDriver->catchupend() : 0;
     int percent = end ? int(std::min<uint64_t>(gFlips * 100 / end, 99)) : 0;
-    SetWindowNote("Catching up with the last game: " + std::to_string(percent) + "%");
+    ShowProgress("Catching up with the last game: " + std::to_string(percent) + "%");
     SDL_PumpEvents();
     SDL_Event e;
     // Controllers plugged in are still taken: those already in when the game started are
@@ -397,10 +397,11 @@ void WindowPause(int ms) {
 
 void WindowNoteShown() {
     // A page is told of the controls, not of every step of the controller's pointer.
-    uint64_t controls = ControlsKey();
+    uint64_t now = SDL_GetTicks64();
+    uint64_t controls = ControlsKey(now);
     if (controls != showncontrols) TargetControlsShown();
     showncontrols = controls;
-    shownoverlay = OverlayKey();
+    shownoverlay = OverlayKey(now);
 }
 
 void WindowEnd(int status) {

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-WindowControls gControls;
-
 namespace {
 
 constexpr Uint64 kVolumeShownMs = 1500; // how long the volume stays in the corner
