@@ -1,6 +1,6 @@
 // Windows: the data in the "data" folder beside the program (a zip unpacked anywhere, or the
-// installed game) or beside it directly, the state folder under %LOCALAPPDATA%, and frame waits
-// on a system timer set to tick every millisecond.
+// installed game) or beside it directly, the state folder under %LOCALAPPDATA%, frame waits
+// on a system timer set to tick every millisecond, and the program's end when Windows asks.
 #include "platform/pinternal.h"
 
 #include <windows.h>
@@ -8,9 +8,57 @@
 #include <io.h>
 #include <timeapi.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// Set once Windows asks the program to end; the window reads it between frames.
+std::atomic<bool> endasked{false};
+
+// After a console's close, a logoff or a shutdown Windows ends the process as soon as it is
+// answered, or five seconds on: the answer waits this long for the game to end itself, which
+// takes a few frames (the game's end ends the process, and this wait with it).
+constexpr DWORD kEndWaitMs = 4000;
+
+BOOL WINAPI onconsole(DWORD event) {
+    bool again = endasked.exchange(true);
+    // Ctrl+C and Ctrl+Break leave the process standing; a second one, for a game that does not
+    // answer, goes to Windows' own handler, which ends it at once.
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return !again;
+    Sleep(kEndWaitMs);
+    return TRUE;
+}
+
+// A window program learns of a logoff or a shutdown from the messages sent to its top-level
+// windows, not from its console. SDL's own window leaves them to Windows' default, which lets
+// the session end, and cannot wait there for the game it runs; a hidden window on a thread of
+// its own can.
+LRESULT CALLBACK onsession(HWND w, UINT message, WPARAM wp, LPARAM lp) {
+    if (message == WM_ENDSESSION && wp) {
+        endasked = true;
+        Sleep(kEndWaitMs);
+        return 0;
+    }
+    return DefWindowProcW(w, message, wp, lp);
+}
+
+DWORD WINAPI watchsession(void*) {
+    WNDCLASSW kind{};
+    kind.lpfnWndProc = onsession;
+    kind.hInstance = GetModuleHandleW(nullptr);
+    kind.lpszClassName = L"korbeth-td session";
+    if (!RegisterClassW(&kind) || !CreateWindowExW(0, kind.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0,
+                                                   nullptr, nullptr, kind.hInstance, nullptr))
+        return 0;
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+    return 0;
+}
+
+} // namespace
 
 void TargetInit(bool window) {
     // A window program started from a command prompt has no standard output or error: it
@@ -27,6 +75,14 @@ void TargetInit(bool window) {
             [[maybe_unused]] std::FILE* out = std::freopen("CONOUT$", "w", stdout);
             [[maybe_unused]] std::FILE* errs = std::freopen("CONOUT$", "w", stderr);
         }
+    }
+    // The window's game ends as its close button ends it when Windows asks, so that the game in
+    // play is kept whole. Attaching to a console resets its handlers: this comes after.
+    static bool asking = false;
+    if (window && !asking) {
+        asking = true;
+        SetConsoleCtrlHandler(onconsole, TRUE);
+        if (HANDLE t = CreateThread(nullptr, 0, watchsession, nullptr, 0, nullptr)) CloseHandle(t);
     }
     // The system timer ticks every 15.6 ms unless a program asks for finer: a sleep could then
     // overrun a frame's 16 ms slot by a whole frame. Windows undoes this when the program ends.
@@ -109,7 +165,7 @@ void TargetFlipped() {}
 
 void TargetEnd(int) {}
 
-bool TargetEndAsked() { return false; }
+bool TargetEndAsked() { return endasked; }
 
 void TargetControlsShown() {}
 void TargetLifeLost(float, float) {}

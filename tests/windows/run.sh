@@ -4,12 +4,14 @@
 # plays the demos to exactly the native runner's end and passes their goldens; recordings cross between the Linux game and the
 # Windows one with every checksum matching; korbeth-td.exe in a window on a virtual X server
 # shows the title as the Linux game draws it, starts on a click, buys and places a gun and ends
-# on Escape with status 0; without a sound device it says so once and plays on; a missing file
-# is named with status 1. The installer installs for the user alone, silently with /S: the
-# program, its Start-menu shortcuts and its "Installed apps" entry; the installed game offers a
-# game killed in the middle of a wave and Enter continues it; the uninstaller, silent too, takes
-# away all it installed and leaves the kept games. Every step waits for what it expects, with a
-# generous deadline.
+# on Escape with status 0; asked to end in its wave (its window closed, the session's end,
+# Ctrl+C in its console) it ends as Escape would, with status 0, keeping the game whole and
+# offering it when started again; without a sound device it says so once and plays on; a
+# missing file is named with status 1. The installer installs for the user alone, silently
+# with /S: the program, its Start-menu shortcuts and its "Installed apps" entry; the installed
+# game offers a game killed in the middle of a wave and Enter continues it; the uninstaller,
+# silent too, takes away all it installed and leaves the kept games. Every step waits for what
+# it expects, with a generous deadline.
 #   tests/windows/run.sh [BUILD_WIN [NATIVE_BUILD]]   (build-win and build in the source tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -133,6 +135,8 @@ titleshown() { grab && [ "$(differing "$work/title.ppm")" = 0 ]; }
 # The game is being played: the side panel's yellow (E4C71B) at (830, 200).
 pixel() { convert "$work/shot.ppm" -format "%[hex:p{$1,$2}]" info:; }
 playing() { grab && [ "$(pixel 830 200)" = E4C71B ]; }
+# The last game is offered over the title: the offer's button (185428) at (220, 292).
+offered() { grab && [ "$(pixel 220 292)" = 185428 ]; }
 # The money line (Money 250) looks different from when play began.
 moneychanged() {
     grab || return 1
@@ -210,6 +214,7 @@ grep -q "^# continued at tick " "$game/continued.txt" || fail "$what: nothing wa
     fail "the Linux runner differs from the continued game: $(cat "$work/replay.json")"
 say "korbeth-td.exe --continue: the game where Escape left it, continued in the same file"
 . "$root/tests/windows/keeping.sh"
+. "$root/tests/windows/ending.sh"
 
 # --- Without a sound device (Wine's sound drivers left out), the game says so in one line and
 # plays a short watched game to its end, on SDL's unseen video driver.
@@ -290,7 +295,6 @@ kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
 cp "$kept" "$work/killed.txt"
-offered() { grab && [ "$(pixel 220 292)" = 185428 ]; }
 what="the installed game, opened again"
 playinstalled
 waitfor 180 offered || { cat "$work/err"; fail "$what: the killed game is not offered"; }
