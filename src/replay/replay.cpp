@@ -8,6 +8,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -27,6 +28,17 @@ std::vector<std::string_view> words(std::string_view line) {
 bool number(std::string_view w, int64_t& v, int64_t lo, int64_t hi) {
     auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     return r.ec == std::errc() && r.ptr == w.data() + w.size() && v >= lo && v <= hi;
+}
+
+// Walks the lines of a text: `each(number, line)` for every line, stopping when it says false.
+template <class F> bool eachline(std::string_view text, F each) {
+    int lineno = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = std::min(text.find('\n', pos), text.size());
+        if (!each(++lineno, text.substr(pos, end - pos))) return false;
+        pos = end + 1;
+    }
+    return true;
 }
 
 // How many bytes the character at the start of `s` takes when a terminal may be given it as it
@@ -75,86 +87,134 @@ std::string shown(std::string_view w) {
     return "'" + s + "'";
 }
 
+// ---- Reading a script ----
+
+// The words of a script line, less its comment.
+std::vector<std::string_view> scriptwords(std::string_view line) {
+    return words(line.substr(0, line.find('#')));
+}
+
+// The tick a line starts with, `w`, which may not come before `last`, the tick of the line
+// before. False with `why` when it is no tick or goes back.
+bool readtick(std::string_view w, int64_t last, int64_t& tick, std::string& why) {
+    if (!number(w, tick, 0, std::numeric_limits<int32_t>::max())) {
+        why = shown(w) + " is not a tick (a whole number from 0)";
+        return false;
+    }
+    if (tick < last) {
+        why = "tick " + std::to_string(tick) + " comes after tick " + std::to_string(last);
+        return false;
+    }
+    return true;
+}
+
+using Words = std::span<const std::string_view>;
+
+// Reads a verb's arguments, as many as it takes, into its event `e`: false with `why` when one
+// is out of its range.
+using ArgsReader = bool (*)(Words args, ScriptEvent& e, std::string& why);
+
+bool noargs(Words, ScriptEvent&, std::string&) { return true; }
+
+// "X Y", a pixel of the canvas.
+bool pixel(Words args, ScriptEvent& e, std::string& why) {
+    int64_t x, y;
+    if (!number(args[0], x, 0, 839) || !number(args[1], y, 0, 479)) {
+        why = shown(std::string(args[0]) + " " + std::string(args[1])) +
+              " is not a canvas pixel (x 0 to 839, y 0 to 479)";
+        return false;
+    }
+    e.x = int(x), e.y = int(y);
+    return true;
+}
+
+// A key by its name, or by its code.
+bool keycode(Words args, ScriptEvent& e, std::string& why) {
+    int64_t k;
+    if (args[0] == "space")
+        e.key = 32;
+    else if (args[0] == "escape")
+        e.key = 27;
+    else if (number(args[0], k, 0, 511))
+        e.key = int(k);
+    else {
+        why = shown(args[0]) + " is not a key (space, escape or a code 0 to 511)";
+        return false;
+    }
+    return true;
+}
+
+// The verbs a line may hold after its tick, one row each.
+struct VerbRow {
+    std::string_view name;
+    ScriptEvent::Verb verb; // the event it makes
+    size_t args;            // how many words follow it
+    ArgsReader read;        // reads them into the event
+    bool click;             // the event is followed by a press, and one flip later a release
+};
+
+// clang-format off
+constexpr VerbRow kVerbs[] = {
+    // name    verb                args  read     click
+    {"move",   ScriptEvent::Move,  2,    pixel,   false},
+    {"click",  ScriptEvent::Move,  2,    pixel,   true},
+    {"down",   ScriptEvent::Down,  0,    noargs,  false},
+    {"up",     ScriptEvent::Up,    0,    noargs,  false},
+    {"blur",   ScriptEvent::Blur,  0,    noargs,  false},
+    {"focus",  ScriptEvent::Focus, 0,    noargs,  false},
+    {"key",    ScriptEvent::Key,   1,    keycode, false},
+};
+// clang-format on
+
+// The events of a line's words after its tick, `w`: its verb and the verb's arguments, delivered
+// after flip `tick`. False with `why` when they make no event.
+bool readevents(Words w, int64_t tick, std::vector<ScriptEvent>& events, std::string& why) {
+    if (w.empty()) {
+        why = "a verb is missing after the tick";
+        return false;
+    }
+    auto row = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                            [&](const VerbRow& r) { return r.name == w[0]; });
+    if (row == std::end(kVerbs)) {
+        why = "unknown verb " + shown(w[0]);
+        return false;
+    }
+    Words args = w.subspan(1);
+    if (args.size() != row->args) {
+        why = shown(w[0]) + " takes " + std::to_string(row->args) + " argument" +
+              (row->args == 1 ? "" : "s") + ", not " + std::to_string(args.size());
+        return false;
+    }
+    ScriptEvent e{tick, row->verb};
+    if (!row->read(args, e, why)) return false;
+    events.push_back(e);
+    if (row->click) {
+        events.push_back({tick, ScriptEvent::Down});
+        events.push_back({tick + 1, ScriptEvent::Up});
+    }
+    return true;
+}
+
 } // namespace
 
 bool parsescript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error) {
     events.clear();
     int64_t last = 0;
-    int lineno = 0;
-    size_t pos = 0;
-    auto fail = [&](const std::string& why) {
+    bool ok = eachline(text, [&](int lineno, std::string_view line) {
+        auto w = scriptwords(line);
+        if (w.empty()) return true;
+        std::string why;
+        int64_t tick;
+        if (readtick(w[0], last, tick, why) && readevents(Words(w).subspan(1), tick, events, why)) {
+            last = tick;
+            return true;
+        }
         error = "line " + std::to_string(lineno) + ": " + why;
+        return false;
+    });
+    if (!ok) {
         events.clear();
         return false;
-    };
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        lineno++;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos)
-            line = line.substr(0, hash);
-        auto w = words(line);
-        if (w.empty()) {
-            if (end == text.size()) break;
-            continue;
-        }
-        int64_t tick;
-        if (!number(w[0], tick, 0, std::numeric_limits<int32_t>::max()))
-            return fail(shown(w[0]) + " is not a tick (a whole number from 0)");
-        if (tick < last)
-            return fail("tick " + std::to_string(tick) + " comes after tick " +
-                        std::to_string(last));
-        last = tick;
-        if (w.size() < 2) return fail("a verb is missing after the tick");
-        std::string_view verb = w[1];
-        size_t args = w.size() - 2;
-        auto want = [&](size_t n) {
-            return args == n ? true
-                             : fail(shown(verb) + " takes " + std::to_string(n) + " argument" +
-                                    (n == 1 ? "" : "s") + ", not " + std::to_string(args));
-        };
-        auto point = [&](int& x, int& y) {
-            int64_t a, b;
-            if (!number(w[2], a, 0, 839) || !number(w[3], b, 0, 479))
-                return fail(shown(std::string(w[2]) + " " + std::string(w[3])) +
-                            " is not a canvas pixel (x 0 to 839, y 0 to 479)");
-            x = int(a), y = int(b);
-            return true;
-        };
-        ScriptEvent e{tick, ScriptEvent::Move};
-        if (verb == "move" || verb == "click") {
-            if (!want(2) || !point(e.x, e.y)) return false;
-            events.push_back(e);
-            if (verb == "click") {
-                events.push_back({tick, ScriptEvent::Down});
-                events.push_back({tick + 1, ScriptEvent::Up});
-            }
-        } else if (verb == "down" || verb == "up" || verb == "blur" || verb == "focus") {
-            if (!want(0)) return false;
-            e.verb = verb == "down"   ? ScriptEvent::Down
-                     : verb == "up"   ? ScriptEvent::Up
-                     : verb == "blur" ? ScriptEvent::Blur
-                                      : ScriptEvent::Focus;
-            events.push_back(e);
-        } else if (verb == "key") {
-            if (!want(1)) return false;
-            e.verb = ScriptEvent::Key;
-            int64_t k;
-            if (w[2] == "space")
-                e.key = 32;
-            else if (w[2] == "escape")
-                e.key = 27;
-            else if (number(w[2], k, 0, 511))
-                e.key = int(k);
-            else
-                return fail(shown(w[2]) + " is not a key (space, escape or a code 0 to 511)");
-            events.push_back(e);
-        } else {
-            return fail("unknown verb " + shown(verb));
-        }
-        if (end == text.size()) break;
     }
     // A click's release may land after events of the next tick that were written earlier.
     std::stable_sort(events.begin(), events.end(),
@@ -182,17 +242,6 @@ std::string scriptline(const ScriptEvent& e) {
 // ---- Checksums ----
 
 namespace {
-
-// Walks the lines of a text: `each(number, line)` for every line, stopping when it says false.
-template <class F> bool eachline(std::string_view text, F each) {
-    int lineno = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        size_t end = std::min(text.find('\n', pos), text.size());
-        if (!each(++lineno, text.substr(pos, end - pos))) return false;
-        pos = end + 1;
-    }
-    return true;
-}
 
 bool hex16(std::string_view w, uint64_t& v) {
     if (w.size() != 16) return false;

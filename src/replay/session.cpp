@@ -32,6 +32,14 @@ namespace {
 
 std::string why(const std::string& path) { return path + " (" + std::strerror(errno) + ")"; }
 
+// A file with one owner at a time: closed when its owner lets it go, unless handed on first
+// with release() (to the Recorder, which closes it itself). Moved, never copied, so that no
+// file is closed twice nor left open.
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, CloseFile>;
+
 class Session : public Driver {
   public:
     ~Session() override {
@@ -52,12 +60,12 @@ class Session : public Driver {
     std::string outcomes; // what watching came to, once it is over
 
     // ---- Continuing ----
-    std::FILE* source = nullptr; // the file continued, held (and locked) until the game goes live
-    std::string sourcetext;      // what it held
-    ContinuePoint point;         // where its game stood, and what of the file is kept
-    std::string recordto;        // where the game goes on being recorded, or "" for nowhere
-    std::FILE* other = nullptr;  // recordto taken at the start, when it is another named file
-    bool newfile = false;        // the game goes on in a new kept file instead of the one continued
+    OwnedFile source;       // the file continued, held (and locked) until the game goes live
+    std::string sourcetext; // what it held
+    ContinuePoint point;    // where its game stood, and what of the file is kept
+    std::string recordto;   // where the game goes on being recorded, or "" for nowhere
+    OwnedFile other;        // recordto taken at the start, when it is another named file
+    bool newfile = false;   // the game goes on in a new kept file instead of the one continued
     std::chrono::steady_clock::time_point started; // when continuing began, for the figure told
 
     Feed feed() const override {
@@ -122,8 +130,7 @@ class Session : public Driver {
         // at once) played no game: its file would only push a real one out of the kept games.
         rec.close(keptnew && !begun);
         keptnew = false;
-        if (other) std::fclose(other);
-        other = nullptr;
+        other.reset();
         closesource();
         player.reset();
     }
@@ -155,12 +162,15 @@ class Session : public Driver {
     }
 
     void closesource() {
-        if (source) std::fclose(source);
-        source = nullptr;
+        source.reset();
         sourcetext.clear();
     }
 
     void golive(int64_t tick);
+    void tellleftout(int64_t tick);
+    void goonhere(int64_t tick, const std::string& after);
+    void goonelsewhere(int64_t tick, const std::string& after);
+    void tellcontinued(int64_t tick);
 };
 
 std::unique_ptr<Session> current;
@@ -176,8 +186,26 @@ Session& fresh() {
 // The game stands where its recording stopped: from here on it is the player's, and recorded
 // on where it was asked.
 void Session::golive(int64_t tick) {
-    std::string note = "# continued at tick " + std::to_string(tick) + " by version " +
-                       std::string(kGameVersion) + "\n";
+    tellleftout(tick);
+    if (!recordto.empty()) {
+        // What follows what is kept of the file: the input of the last tick, played again, and
+        // where the game went on.
+        std::string after = point.again + "# continued at tick " + std::to_string(tick) +
+                            " by version " + std::string(kGameVersion) + "\n";
+        if (newfile || other)
+            goonelsewhere(tick, after);
+        else
+            goonhere(tick, after);
+    }
+    closesource();
+    rec.forgetpointer();
+    player.reset();
+    tellcontinued(tick);
+}
+
+// What of the recording the game does not go on from: a last line cut short, and flips its
+// header names that its lines never reached.
+void Session::tellleftout(int64_t tick) {
     if (point.cutline)
         std::fprintf(stderr,
                      "korbeth-td: %s: its last line (line %d) was cut short when the game "
@@ -190,58 +218,61 @@ void Session::golive(int64_t tick) {
                      " (the machine stopped before they reached the disk); the game goes on "
                      "from there\n",
                      watched.c_str(), point.lost, point.sums.lastflip, tick);
-    std::string error;
-    if (!recordto.empty() && !newfile && !other) {
-        // On in the file itself: its end (the Escape that ended the program, its checksum)
-        // is replaced by what follows.
-        std::fflush(source);
-        std::error_code ec;
-        fs::resize_file(recordto, point.keep, ec);
-        if (ec) {
-            std::fprintf(stderr,
-                         "korbeth-td: cannot write the recording %s (%s): the game goes "
-                         "on unrecorded\n",
-                         recordto.c_str(), ec.message().c_str());
-        } else {
-            long at = point.sums.lastflip >= 0 ? long(point.sums.lastflipat) : -1;
-            rec.start(source, recordto, point.again + note, at, tick, point.sums.level);
-            source = nullptr;
-        }
-    } else if (!recordto.empty()) {
-        // On in another file: what is kept of this one, under a header of this version.
-        std::FILE* f = other;
-        std::string to = recordto;
-        if (newfile) {
-            to = NewGameFile(error);
-            f = to.empty() ? nullptr : takerecording(to, error);
-        }
-        if (f) {
-            size_t from = std::min(point.headerend, point.keep);
-            std::string body = sourcetext.substr(from, point.keep - from);
-            rec.start(f, to, recordingheader() + body + point.again + note, recordingflipat(), tick,
-                      point.sums.level);
-            if (newfile && rec.recording()) DropOldGames();
-            if (newfile)
-                std::fprintf(stderr, "korbeth-td: %s is left as it is; the game goes on in %s\n",
-                             watched.c_str(), to.c_str());
-        } else {
-            std::fprintf(stderr, "korbeth-td: %s: the game goes on unrecorded\n", error.c_str());
-        }
-        other = nullptr;
-    }
-    closesource();
-    rec.forgetpointer();
-    player.reset();
-    // For the tests and the bench: where the game went on, and how long it took to get there.
-    if (const char* want = std::getenv("KORBETH_TELL_CONTINUE"); want && *want) {
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                .count();
+}
+
+// On in the file itself: its end (the Escape that ended the program, its checksum) is replaced
+// by `after`. A file that cannot be cut back is let go as it is, and the game goes unrecorded.
+void Session::goonhere(int64_t tick, const std::string& after) {
+    std::fflush(source.get());
+    std::error_code ec;
+    fs::resize_file(recordto, point.keep, ec);
+    if (ec) {
         std::fprintf(stderr,
-                     "korbeth-td: continued at tick %" PRId64 ", state %016" PRIx64
-                     ", after %.0f ms\n",
-                     tick, statechecksum(), ms);
+                     "korbeth-td: cannot write the recording %s (%s): the game goes on "
+                     "unrecorded\n",
+                     recordto.c_str(), ec.message().c_str());
+        return;
     }
+    long at = point.sums.lastflip >= 0 ? long(point.sums.lastflipat) : -1;
+    rec.start(source.release(), recordto, after, at, tick, point.sums.level);
+}
+
+// On in another file: what is kept of this one, under a header of this version, then `after`.
+// The file is `recordto`, taken when continuing began, or a new kept game's when the one
+// continued cannot take the rest.
+void Session::goonelsewhere(int64_t tick, const std::string& after) {
+    std::string error;
+    std::string to = recordto;
+    OwnedFile file = std::move(other);
+    if (newfile) {
+        to = NewGameFile(error);
+        if (!to.empty()) file.reset(takerecording(to, error));
+    }
+    if (!file) {
+        std::fprintf(stderr, "korbeth-td: %s: the game goes on unrecorded\n", error.c_str());
+        return;
+    }
+    size_t from = std::min(point.headerend, point.keep);
+    std::string body = sourcetext.substr(from, point.keep - from);
+    rec.start(file.release(), to, recordingheader() + body + after, recordingflipat(), tick,
+              point.sums.level);
+    if (newfile) {
+        if (rec.recording()) DropOldGames();
+        std::fprintf(stderr, "korbeth-td: %s is left as it is; the game goes on in %s\n",
+                     watched.c_str(), to.c_str());
+    }
+}
+
+// For the tests and the bench: where the game went on, and how long it took to get there.
+void Session::tellcontinued(int64_t tick) {
+    const char* want = std::getenv("KORBETH_TELL_CONTINUE");
+    if (!want || !*want) return;
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    std::fprintf(stderr,
+                 "korbeth-td: continued at tick %" PRId64 ", state %016" PRIx64 ", after %.0f ms\n",
+                 tick, statechecksum(), ms);
 }
 
 } // namespace
@@ -296,43 +327,41 @@ bool WatchGame(const std::string& path, int64_t pauseafter, std::string& error) 
 
 int ContinueGame(const std::string& path, const std::string& to, std::string& error) {
     auto started = std::chrono::steady_clock::now();
-    // Taken alone when the game is to go on in it, so that no other window plays it too.
+    // Taken alone when the game is to go on in it, so that no other window plays it too. Held
+    // until the session takes it: every way out before closes it.
     bool inplace = to == path;
-    std::FILE* source = inplace ? std::fopen(path.c_str(), "r+b") : nullptr;
+    OwnedFile source(inplace ? std::fopen(path.c_str(), "r+b") : nullptr);
     bool writable = source != nullptr;
-    if (!source) source = std::fopen(path.c_str(), "rb");
+    if (!source) source.reset(std::fopen(path.c_str(), "rb"));
     if (!source) {
         error = "cannot read the recording " + why(path);
         return 2;
     }
-    if (!LockFile(source, writable)) {
-        std::fclose(source);
+    if (!LockFile(source.get(), writable)) {
         error = "cannot continue " + path + ": another window is playing it";
         return 1;
     }
     std::string text;
     char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, source)) > 0;) text.append(buf, n);
-    if (std::ferror(source)) {
-        std::fclose(source);
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, source.get())) > 0;) text.append(buf, n);
+    if (std::ferror(source.get())) {
         error = "cannot read the recording " + why(path);
         return 2;
     }
     ContinuePoint point;
     if (!continuepoint(text, point, error)) {
-        std::fclose(source);
         error = "cannot continue " + path + ": " + error;
         return 2;
     }
-    std::FILE* other = nullptr;
-    if (!inplace && !to.empty() && !(other = takerecording(to, error))) {
-        std::fclose(source);
-        return 1;
+    OwnedFile other;
+    if (!inplace && !to.empty()) {
+        other.reset(takerecording(to, error));
+        if (!other) return 1;
     }
     Session& s = fresh();
     s.started = started;
-    s.source = source;
-    s.other = other;
+    s.source = std::move(source);
+    s.other = std::move(other);
     s.recordto = to;
     // A file that cannot take the rest as it is, or is no recording (a demo, a script written
     // by hand), is left as it is: the game goes on in a new kept file.
