@@ -3,6 +3,7 @@
 // includes this header; only src/platform, tools/ and tests do.
 #pragma once
 
+#include "music/mixing.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -103,7 +104,8 @@ void WindowClose();
 
 // ---- The window's own controls (windowkeys.cpp), never seen by the game ----
 
-constexpr int kMusicVolume = 6; // the music's volume to start with, in eighths: under the effects
+// The music's volume to start with (kMusicVolume) stands with the mixer's levels in
+// music/mixing.h, where the sound-track renderer and the tests read it too.
 
 struct WindowControls {
     bool paused = false;        // P: no flip, no input for the game, sounds held
