@@ -8,7 +8,7 @@
 //
 //   bench_music [DEMO.txt [FLIPS [none|soft]]]    (default: demos/stress.txt, 12000 flips, soft)
 #include "platform/headless.h"
-#include "platform/music.h"
+#include "music/music.h"
 #include "sim.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // well-formed and leave headroom, and the generator writes the same bytes on every run.
 #include "enemies/road.h"
 #include "harness.h"
-#include "platform/mixing.h"
+#include "music/mixing.h"
 #include "platform/platform.h"
 #include "state/overlap.h"
 

@@ -1,6 +1,6 @@
 // The folders under src/ as a ladder: each stands only on those below it. A folder that includes
 // one that includes it back, directly or round a loop, fails here with the loop named, file by
-// file; and SDL stays behind the platform's door.
+// file; SDL stays behind the platform's door, and the music, below it, includes no other folder.
 #include "command.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +119,23 @@ TEST(Layout, OnlyThePlatformIncludesSDL) {
             EXPECT_NE(inc.to.rfind("SDL", 0), 0u)
                 << file << ":" << inc.line << " includes " << inc.to;
     }
+}
+
+// The music stands below the platform: the sound-track renderer, the tests and the bench play it
+// without the platform or SDL, so it includes only its own files and the C++ library (whose
+// headers, unlike SDL's or any other library's, have no extension).
+TEST(Layout, TheMusicIncludesOnlyItselfAndTheCppLibrary) {
+    int read = 0;
+    for (const auto& [file, text] : sources()) {
+        if (file.rfind("music/", 0) != 0) continue;
+        read++;
+        for (const Include& inc : includesof(file, text)) {
+            bool own = inc.to.rfind("music/", 0) == 0;
+            bool library = inc.to.find_first_of("./") == std::string::npos;
+            EXPECT_TRUE(own || library) << file << ":" << inc.line << " includes " << inc.to;
+        }
+    }
+    EXPECT_GT(read, 0) << "no file of src/music was read";
 }
 
 // The check itself, on small trees: a loop direct or through a third folder is named with the

@@ -4,8 +4,7 @@
 // and the busiest game we have, with the music under it, never clips.
 #include "command.h"
 #include "mixdown.h"
-#include "platform/music.h"
-#include "platform/pinternal.h"
+#include "music/music.h"
 
 #include <gtest/gtest.h>
 

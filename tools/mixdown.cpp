@@ -3,7 +3,7 @@
 // window's limiter, peaks and the loudness envelope.
 #include "mixdown.h"
 
-#include "platform/music.h"
+#include "music/music.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // mixer sums its channels, so that a replay can be heard, and measured, without a sound card.
 #pragma once
 
-#include "platform/mixing.h"
-#include "platform/platform.h"
+#include "music/mixing.h"
+#include "music/tune.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -16,7 +16,7 @@
 //                   gameover; the battle at --level N), as the window gives it out: one pass
 //                   and a few seconds over the loop, or --seconds S
 #include "mixdown.h"
-#include "platform/music.h"
+#include "music/music.h"
 #include "platform/pinternal.h"
 #include "sim.h"
 

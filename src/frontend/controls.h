@@ -3,9 +3,9 @@
 // page's buttons change them; the overlays show them.
 #pragma once
 
-#include <cstdint>
+#include "music/mixing.h"
 
-constexpr int kMusicVolume = 6; // the music's volume to start with, in eighths: under the effects
+#include <cstdint>
 
 struct WindowControls {
     bool paused = false;        // P: no flip, no input for the game, sounds held

@@ -7,6 +7,7 @@
 #include "frontend/notes.h"
 #include "frontend/offer.h"
 #include "frontend/overlay.h"
+#include "music/mixing.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/headless.h"

@@ -7,6 +7,8 @@
 // offer at start (OfferInWindow). Neither changes the game.
 #include "frontend/notes.h"
 #include "frontend/offer.h"
+// What the music follows (Tune): the music's own floor names it.
+#include "music/tune.h"
 
 #include <cstdint>
 #include <functional>
@@ -119,13 +121,7 @@ void CancelBy(int x, int y);
 
 // ---- Music ----
 
-// What the music follows: what the game is showing. The music reads nothing of the game.
-enum class Tune {
-    Title,    // the title theme, looping
-    Battle,   // the battle theme, looping; its layers grow with the level
-    Victory,  // a short stinger, once
-    GameOver, // a short stinger, once
-};
+// The tunes (Tune) are the music's own, declared in music/tune.h; the game names them here.
 // The music for what is shown now (the level matters to the battle only). Said again, the
 // same tune goes on undisturbed; a new level joins the battle at its next bar. Heard in the
 // window only: the headless backends play none.

@@ -2,8 +2,8 @@
 // off, with the music synthesized under them as the mixer asks. Every play is counted by file
 // name, so the headless runs can tell what was heard; a machine without an audio device plays
 // silently.
-#include "platform/mixing.h"
-#include "platform/music.h"
+#include "music/mixing.h"
+#include "music/music.h"
 #include "platform/pinternal.h"
 
 #include <algorithm>

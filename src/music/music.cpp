@@ -3,7 +3,7 @@
 // sixteenths while the voices are summed a block at a time. Written like the sound effects of
 // tools/assetgen_sounds.cpp (the same filters and soft saturation), but cheap enough to run as
 // the mixer asks for sound.
-#include "platform/music.h"
+#include "music/music.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,7 @@
 constexpr int kFullVolume = 128;   // SDL_mixer's full channel volume (MIX_MAX_VOLUME)
 constexpr int kChannelVolume = 32; // each channel's volume in the mixer: 12 dB of headroom
 constexpr int kMakeUp = kFullVolume / kChannelVolume; // gain that undoes the channel volume
+constexpr int kMusicVolume = 6; // the music's volume to start with, in eighths: under the effects
 
 constexpr int kKnee = 23197;    // -3 dBFS: below it the limiter passes the mix unchanged
 constexpr int kCeiling = 30934; // -0.5 dBFS: the limiter's output comes near it, never to it

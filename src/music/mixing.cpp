@@ -1,6 +1,6 @@
 // The limiter at the end of the window's mixer (see mixing.h), shared with the sound-track
 // renderer.
-#include "platform/mixing.h"
+#include "music/mixing.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,12 @@
-// The music: a score written as data (score.cpp) and played by a small synthesizer (music.cpp)
-// as the mixer asks for sound, so that minutes of music weigh a few kilobytes and no file. The
-// window's mixer plays it under the effects (sound.cpp); the sound-track renderer, the tests and
-// the bench play it through the same code. How the score is written: docs/assets.md.
+// The music, on a floor of its own below the platform: a score written as data (score.cpp), a
+// small synthesizer that plays it as the mixer asks for sound (music.cpp), so that minutes of
+// music weigh a few kilobytes and no file, and the mixer's levels and limiter (mixing.h). Plain
+// C++ with no SDL: the window's mixer plays it under the effects (platform/sound.cpp), and the
+// sound-track renderer, the tests and the bench play it through the same code without the
+// platform. How the score is written: docs/assets.md.
 #pragma once
 
-#include "platform/platform.h"
+#include "music/tune.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The score: the title theme, the battle theme that grows with the level, and the stingers for
 // victory and game over, as lines of notes for the synthesizer (music.cpp). How a line is
 // written, and how an instrument is added: docs/assets.md.
-#include "platform/music.h"
+#include "music/music.h"
 
 namespace {
 
