@@ -3,7 +3,7 @@
 find_package(ZLIB)
 if(ZLIB_FOUND)
   add_executable(contactsheet ${CMAKE_SOURCE_DIR}/tools/contactsheet.cpp)
-  target_link_libraries(contactsheet PRIVATE korbeth ZLIB::ZLIB)
+  target_link_libraries(contactsheet PRIVATE korbeth-platform-internal ZLIB::ZLIB)
   add_custom_target(contact-sheet
     COMMAND contactsheet ${KORBETH_BIN} ${CMAKE_SOURCE_DIR}/docs/contact-sheet.png
     DEPENDS contactsheet assets

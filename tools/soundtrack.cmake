@@ -4,7 +4,7 @@ target_include_directories(korbeth-mixdown PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(korbeth-mixdown PUBLIC korbeth) # the window mixer's limiter
 
 add_executable(soundtrack ${CMAKE_SOURCE_DIR}/tools/soundtrack.cpp)
-target_link_libraries(soundtrack PRIVATE korbeth-sim korbeth-mixdown)
+target_link_libraries(soundtrack PRIVATE korbeth-sim korbeth-mixdown korbeth-platform-internal)
 add_dependencies(soundtrack assets)
 
 # The test targets are made later (in tests/), so they are linked once the top directory is read.
