@@ -12,7 +12,7 @@ namespace {
 int canvasw = 840, canvash = 480; // pixels
 bool closeasked = false;          // the window's close button, or the system, asked to end
 bool reshow = false;              // the window was resized or uncovered: show the frame again
-Uint64 lastpump = 0;              // SDL_GetTicks64 of the last event handling
+Uint64 lastpump = ~0ull;          // SDL_GetTicks64 of the last event handling, if any
 std::deque<InputEvent> pending;   // the game's input, in arrival order, not yet handed over
 uint64_t downflip = 0;            // 1 + the flip count when the left button last went down
 bool swallowed = false;           // the left button went down in the letterbox bars
@@ -313,6 +313,9 @@ void WindowOpen(int w, int h) {
     pending.clear();
     downflip = 0, swallowed = false, reshow = false, shownoverlay = showncontrols = ~0ull;
     closeasked = false, closeescape = CloseEscape::None, closegivenat = 0;
+    // SDL's clock starts again with each window: a time kept from the last one could skip the
+    // first handling of this one's events.
+    lastpump = ~0ull;
     catchbegan = catchtold = 0;
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                h, TargetWindowFlags());
