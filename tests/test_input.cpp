@@ -266,6 +266,24 @@ TEST_F(WindowInput, QuickTapIsHeldForOneFrame) {
     EXPECT_EQ(KeyPressed(32), 1) << "events keep their order";
 }
 
+// A tap whose press reaches the game in the middle of a frame, after the game looked at the
+// button, is still seen held through the whole of the next frame, not lost with its release.
+TEST_F(WindowInput, ATapHandedOverInTheMiddleOfAFrameIsStillSeenHeld) {
+    nextms();
+    EXPECT_EQ(MouseHeld(1), 0); // this frame's look at the button, before the tap arrives
+    button(SDL_MOUSEBUTTONDOWN, 100, 200);
+    button(SDL_MOUSEBUTTONUP, 100, 200);
+    nextms();
+    PointerX(); // a later query of the same frame hands the press over
+    Flip(-1);
+    nextms();
+    EXPECT_EQ(MouseHeld(1), 1) << "the tap was lost";
+    Flip(-1);
+    nextms();
+    EXPECT_EQ(MouseHeld(1), 0);
+    EXPECT_EQ(MouseClicked(1), 1);
+}
+
 TEST_F(WindowInput, FocusChangesClearAndPointerIsClamped) {
     key(SDLK_SPACE);
     button(SDL_MOUSEBUTTONDOWN, -30, 900);

@@ -47,6 +47,7 @@ int KeyPressed(int key) {
 
 int MouseClicked(int button) {
     pump();
+    gInput.looked = true;
     if (!validbutton(button)) return 0;
     int n = gInput.mousehits[button];
     gInput.mousehits[button] = 0;
@@ -55,6 +56,7 @@ int MouseClicked(int button) {
 
 int MouseHeld(int button) {
     pump();
+    gInput.looked = true;
     return validbutton(button) ? gInput.mouseheld[button] : 0;
 }
 

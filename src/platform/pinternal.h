@@ -78,6 +78,7 @@ struct InputState {
     int mousehits[8] = {}; // presses not yet collected by MouseClicked, by button
     int mouseheld[8] = {}; // 1 from a press to its release or to ForgetMouseClicks
     int px = 0, py = 0;    // pointer, canvas pixels, inside the canvas
+    bool looked = false;   // the game has asked after a mouse button since the last press
 };
 extern InputState gInput;
 

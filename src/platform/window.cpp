@@ -12,9 +12,10 @@ namespace {
 int canvasw = 840, canvash = 480; // pixels
 bool closeasked = false;          // the window's close button, or the system, asked to end
 bool reshow = false;              // the window was resized or uncovered: show the frame again
-Uint64 lastpump = 0;              // SDL_GetTicks64 of the last event handling
+Uint64 lastpump = ~0ull;          // SDL_GetTicks64 of the last event handling, if any
 std::deque<InputEvent> pending;   // the game's input, in arrival order, not yet handed over
-uint64_t downflip = 0;            // 1 + the flip count when the left button last went down
+uint64_t downflip = 0;            // the left button's release waits while the flips are below it
+bool downmidframe = false;        // its press was handed over in the middle of a frame
 bool swallowed = false;           // the left button went down in the letterbox bars
 uint64_t shownoverlay = ~0ull;    // OverlayKey() of the picture on screen
 uint64_t showncontrols = ~0ull;   // and its ControlsKey()
@@ -155,14 +156,21 @@ void answerclose() {
     }
 }
 
-// Hands the pending input to the game, in order. A release that arrives together with its
-// press (a quick tap) waits for the next frame: the game reads clicks from the held state,
-// which would otherwise never be seen as 1.
-void handover() {
+// Hands the pending input to the game, in order, as a frame starts or (`framestart` false) in
+// the middle of one. A release that arrives together with its press (a quick tap) waits for
+// the next frame: the game reads clicks from the held state, which would otherwise never be
+// seen as 1. A press handed over in the middle of a frame after the game's last look at the
+// mouse in it has not been seen at all: its release waits through the whole next frame too.
+void handover(bool framestart) {
+    if (framestart && downmidframe && !gInput.looked && downflip == gFlips) downflip++;
+    if (framestart) downmidframe = false;
     while (!pending.empty()) {
         InputEvent e = pending.front();
-        if (e.verb == InputEvent::Up && downflip == gFlips + 1) break;
-        if (e.verb == InputEvent::Down) downflip = gFlips + 1;
+        if (e.verb == InputEvent::Up && downflip > gFlips) break;
+        if (e.verb == InputEvent::Down) {
+            downflip = gFlips + 1, downmidframe = !framestart;
+            gInput.looked = false;
+        }
         pending.pop_front();
         if (closeescape == CloseEscape::Queued && e.verb == InputEvent::Key && e.key == SDLK_ESCAPE)
             closeescape = CloseEscape::Given, closegivenat = gFlips;
@@ -311,8 +319,12 @@ void WindowOpen(int w, int h) {
     PadOpen();
     canvasw = w, canvash = h;
     pending.clear();
-    downflip = 0, swallowed = false, reshow = false, shownoverlay = showncontrols = ~0ull;
+    downflip = 0, downmidframe = false, swallowed = false, reshow = false,
+    shownoverlay = showncontrols = ~0ull;
     closeasked = false, closeescape = CloseEscape::None, closegivenat = 0;
+    // SDL's clock starts again with each window: a time kept from the last one could skip the
+    // first handling of this one's events.
+    lastpump = ~0ull;
     catchbegan = catchtold = 0;
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                h, TargetWindowFlags());
@@ -356,7 +368,7 @@ void WindowPumpEvents() {
     if (now == lastpump) return;
     lastpump = now;
     collect();
-    if (CurrentFeed() == Feed::Player) handover();
+    if (CurrentFeed() == Feed::Player) handover(false);
 }
 
 void WindowFlipped() {
@@ -368,7 +380,7 @@ void WindowFlipped() {
     // next frame reads anything; handed over in the middle of a frame, an event would be seen
     // by the later queries of that frame and not by the earlier ones, and the replay would
     // play another game.
-    if (!driven()) handover();
+    if (!driven()) handover(true);
     if (gDriver) gDriver->framestart(gFlips);
 }
 
