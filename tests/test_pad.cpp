@@ -1,10 +1,10 @@
 // A game controller's side of the game: the stick's speed curve and the d-pad's choice of
 // target as tables of cases, and what the game tells of its targets frame by frame, which must
 // be what the frame shows and must never change the game.
+#include "frontend/padstep.h"
+#include "frontend/stick.h"
 #include "harness.h"
-#include "platform/padstep.h"
 #include "platform/pinternal.h"
-#include "platform/stick.h"
 #include "state/state.h"
 #include "towers/sidepanel.h"
 

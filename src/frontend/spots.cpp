@@ -1,31 +1,27 @@
 // What the game tells a controller's pointer each frame: where its targets are and what a cancel
-// clicks. The window keeps the last finished frame's news for the controller to act on; the
-// headless backends keep none unless a test listens, so the game spends nothing on it there.
-#include "platform/pinternal.h"
-
-#include <utility>
+// clicks. The last finished frame's news is kept for the controller to act on, and none at all
+// unless someone listens, so that the game spends nothing on it then.
+#include "frontend/spots.h"
 
 namespace {
 
-bool listening = false; // a test listens under a headless backend
+bool listening = false; // the platform says someone reads the news
 SpotsNews told, last;   // the frame being drawn, and the last one finished
-
-bool wanted() { return gBackend == Backend::Window || listening; }
 
 } // namespace
 
-bool SpotsWanted() { return wanted(); }
+bool SpotsWanted() { return listening; }
 
 void PointAt(Spot spot, int x, int y, int w, int h) {
-    if (wanted()) told.targets.push_back({spot, x, y, w, h});
+    if (listening) told.targets.push_back({spot, x, y, w, h});
 }
 
 void CancelBy(int x, int y) {
-    if (wanted()) told.cancel.emplace_back(x, y);
+    if (listening) told.cancel.emplace_back(x, y);
 }
 
 void SpotsFlipped() {
-    if (!wanted()) return;
+    if (!listening) return;
     // Swapped, not copied: both lists keep their room, so a frame allocates nothing.
     std::swap(told, last);
     told.targets.clear();
@@ -34,7 +30,7 @@ void SpotsFlipped() {
 
 const SpotsNews& LastSpots() { return last; }
 
-void HeadlessListenSpots(bool on) {
+void SpotsListen(bool on) {
     listening = on;
     told = last = SpotsNews{};
 }
