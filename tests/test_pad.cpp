@@ -1,16 +1,18 @@
-// A game controller's side of the game: the stick's speed curve and the d-pad's choice of
-// target as tables of cases, and what the game tells of its targets frame by frame, which must
-// be what the frame shows and must never change the game.
+// A game controller's side of the game: the stick's speed curve, the d-pad's choice of target
+// and what each button means as tables of cases, and what the game tells of its targets frame by
+// frame, which must be what the frame shows and must never change the game.
+#include "frontend/pad.h"
+#include "frontend/padstep.h"
+#include "frontend/stick.h"
 #include "harness.h"
-#include "platform/padstep.h"
 #include "platform/pinternal.h"
-#include "platform/stick.h"
 #include "state/state.h"
 #include "towers/sidepanel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -244,6 +246,358 @@ TEST(PadSpots, ListeningChangesNoChecksum) {
     auto listened = run(true, &told);
     EXPECT_GT(told, 0) << "the game told nothing";
     EXPECT_EQ(plain, listened);
+}
+
+// ---- What the buttons mean ----
+
+// Writes down what the meaning asks of the window, in order, and plays the window's part: its
+// pause, whether a recording plays, and the sticks as they stand.
+struct Recorder : PadSink {
+    std::vector<std::string> calls;
+    bool pausedon = false, watchingon = false;
+    std::vector<PadStick> standing;
+
+    void say(const std::string& s) { calls.push_back(s); }
+    void move(int x, int y) override { say("move " + std::to_string(x) + " " + std::to_string(y)); }
+    void down() override { say("down"); }
+    void up() override { say("up"); }
+    void space() override { say("space"); }
+    void escape() override { say("escape"); }
+    void togglepause() override {
+        pausedon = !pausedon;
+        say("pause");
+    }
+    void slower() override { say("slower"); }
+    void faster() override { say("faster"); }
+    void cursor(bool shown) override { say(shown ? "cursor shown" : "cursor hidden"); }
+    bool paused() const override { return pausedon; }
+    bool watching() const override { return watchingon; }
+    void sticks(std::vector<PadStick>& into) const override {
+        into.insert(into.end(), standing.begin(), standing.end());
+    }
+};
+Recorder rec;
+
+// What the act's own checks found, and where it stands, written among the calls where they
+// happened.
+void note(const char* what, bool yes) { rec.say(std::string(what) + (yes ? " yes" : " no")); }
+void mark(const char* when) { rec.say(when); }
+
+void press(PadButton b, uint64_t ms = 0) { PadPress(1, b, ms); }
+void tap(PadButton b, uint64_t ms = 0) {
+    PadPress(1, b, ms);
+    PadRelease(1, b);
+}
+void advance(uint64_t ms, uint64_t stepms = 16, std::vector<PadStick> sticks = {}) {
+    PadAdvance(ms, stepms, sticks);
+}
+
+const PadStick kFullRight{1, 32767, 0}; // controller 1's stick leant hard right
+
+TEST(PadMeaning, EachButtonInEachSituationAsATable) {
+    // The frame the game told of, unless a case says it told nothing: three build buttons in a
+    // row, three towers (the first wide, so that a pointer in its left end is nearer the third's
+    // middle than its own) and the two clicks that cancel.
+    auto tell = [] {
+        PointAt(Spot::BuildButton, 671, 71, 28, 28); // middle 685, 85
+        PointAt(Spot::BuildButton, 711, 71, 28, 28); // 725, 85
+        PointAt(Spot::BuildButton, 751, 71, 28, 28); // 765, 85
+        PointAt(Spot::Tower, 300, 300, 100, 28);     // 350, 314
+        PointAt(Spot::Tower, 91, 91, 28, 28);        // 105, 105
+        PointAt(Spot::Tower, 270, 300, 28, 28);      // 284, 314
+        CancelBy(685, 85);
+        CancelBy(750, 30);
+    };
+    // The situation a case starts in.
+    enum class In {
+        Play,  // the frame told, the game running
+        Pause, // the frame told, the window paused
+        Watch, // the frame told, a recording playing
+        Bare,  // the game running, nothing told
+    };
+    struct Case {
+        const char* what;
+        In in;
+        std::function<void()> act; // starts with the pointer at (330, 240), the mouse's
+        std::vector<std::string> want;
+    } cases[] = {
+        // A is the left button, where the pointer is.
+        {"A pressed and released",
+         In::Play,
+         [] { tap(PadButton::South); },
+         {"cursor hidden", "move 330 240", "down", "up"}},
+        {"A while paused: the press, which the window drops, and no release",
+         In::Pause,
+         [] { tap(PadButton::South); },
+         {"cursor hidden", "move 330 240", "down"}},
+        {"A while watching a recording: likewise",
+         In::Watch,
+         [] { tap(PadButton::South); },
+         {"cursor hidden", "move 330 240", "down"}},
+        // B clicks what cancels, then puts the pointer back.
+        {"B with cancels told",
+         In::Play,
+         [] { tap(PadButton::East); },
+         {"cursor hidden", "move 685 85", "down", "up", "move 750 30", "down", "up",
+          "move 330 240"}},
+        {"B with nothing to cancel",
+         In::Bare,
+         [] { tap(PadButton::East); },
+         {"cursor hidden", "move 330 240"}},
+        {"B while paused", In::Pause, [] { tap(PadButton::East); }, {"cursor hidden"}},
+        // X goes to a tower and clicks it.
+        {"X over a tower: that one, though another's middle is nearer",
+         In::Play,
+         [] {
+             PadPlace(302, 302);
+             tap(PadButton::West);
+         },
+         {"cursor hidden", "move 350 314", "move 350 314", "down", "up"}},
+        {"X away from every tower: the nearest",
+         In::Play,
+         [] {
+             PadPlace(100, 200);
+             tap(PadButton::West);
+         },
+         {"cursor hidden", "move 105 105", "move 105 105", "down", "up"}},
+        {"X with no tower told", In::Bare, [] { tap(PadButton::West); }, {"cursor hidden"}},
+        {"X while paused", In::Pause, [] { tap(PadButton::West); }, {"cursor hidden"}},
+        // Y is Space; Start, the shoulders and a button of no meaning work the window alone.
+        {"Y", In::Play, [] { tap(PadButton::North); }, {"cursor hidden", "space"}},
+        {"Y while paused", In::Pause, [] { tap(PadButton::North); }, {"cursor hidden"}},
+        {"Start pauses, and goes on",
+         In::Play,
+         [] {
+             tap(PadButton::Start);
+             note("paused", rec.pausedon);
+             tap(PadButton::Start);
+         },
+         {"cursor hidden", "pause", "paused yes", "pause"}},
+        {"the shoulders: slower, faster, even while paused",
+         In::Pause,
+         [] {
+             tap(PadButton::LeftShoulder);
+             tap(PadButton::RightShoulder);
+         },
+         {"cursor hidden", "slower", "faster"}},
+        {"a button of no meaning: in use, nothing else",
+         In::Play,
+         [] { tap(PadButton::Other); },
+         {"cursor hidden"}},
+        // Back asks first: A ends the game, B goes on, and nothing else reaches the game.
+        {"Back then A: the game's Escape",
+         In::Play,
+         [] {
+             tap(PadButton::Back);
+             note("asking", PadAsking());
+             tap(PadButton::South);
+             note("asking", PadAsking());
+         },
+         {"cursor hidden", "asking yes", "escape", "asking no"}},
+        {"Back then A while paused: the pause let go, for the game to take its Escape",
+         In::Pause,
+         [] {
+             tap(PadButton::Back);
+             tap(PadButton::South);
+         },
+         {"cursor hidden", "pause", "escape"}},
+        {"Back then B: nothing",
+         In::Play,
+         [] {
+             tap(PadButton::Back);
+             tap(PadButton::East);
+             note("asking", PadAsking());
+         },
+         {"cursor hidden", "asking no"}},
+        {"Back, then X, Y and the d-pad: nothing while asking",
+         In::Play,
+         [] {
+             tap(PadButton::Back);
+             tap(PadButton::West);
+             tap(PadButton::North);
+             tap(PadButton::Right);
+             advance(5000);
+             note("asking", PadAsking());
+         },
+         {"cursor hidden", "asking yes"}},
+        {"Back twice: goes on",
+         In::Play,
+         [] {
+             tap(PadButton::Back);
+             tap(PadButton::Back);
+             note("asking", PadAsking());
+         },
+         {"cursor hidden", "asking no"}},
+        // The d-pad steps between the targets told, and held repeats by the caller's clock.
+        {"the d-pad steps, and nothing is beyond the last",
+         In::Play,
+         [] {
+             PadPlace(685, 85);
+             tap(PadButton::Right);
+             tap(PadButton::Right);
+             tap(PadButton::Right);
+         },
+         {"cursor hidden", "move 725 85", "move 765 85"}},
+        {"the d-pad held: again after 350 ms, then every 120 ms",
+         In::Play,
+         [] {
+             PadPlace(645, 85);
+             press(PadButton::Right, 1000);
+             note("moving", PadMovesItself({}));
+             advance(1349);
+             mark("1349 ms");
+             advance(1350);
+             PadRelease(1, PadButton::Left); // another direction let go
+             advance(1469);
+             mark("1469 ms");
+             advance(1470);
+             PadRelease(1, PadButton::Right);
+             note("moving", PadMovesItself({}));
+         },
+         {"cursor hidden", "move 685 85", "moving yes", "1349 ms", "move 725 85", "1469 ms",
+          "move 765 85", "moving no"}},
+        {"the d-pad let go before the repeat",
+         In::Play,
+         [] {
+             PadPlace(645, 85);
+             tap(PadButton::Right, 1000);
+             advance(2000);
+         },
+         {"cursor hidden", "move 685 85"}},
+        {"the d-pad held while paused",
+         In::Pause,
+         [] {
+             press(PadButton::Right, 1000);
+             advance(2000);
+         },
+         {"cursor hidden"}},
+        // The stick moves the pointer by its curve and the caller's time step.
+        {"the stick in hand, full right: 560 pixels a second",
+         In::Play,
+         [] {
+             PadTilted(1, 32767);
+             advance(1000, 100, {kFullRight});
+             note("moving", PadMovesItself({kFullRight}));
+             advance(1100, 500, {kFullRight}); // a long gap counts a tenth of a second
+             advance(1200, 100, {{1, 0, 0}});
+             note("moving", PadMovesItself({{1, 0, 0}}));
+         },
+         {"cursor hidden", "move 386 240", "moving yes", "move 442 240", "moving no"}},
+        {"the stick to the right edge, and no further",
+         In::Play,
+         [] {
+             PadPlace(830, 100);
+             PadTilted(1, 32767);
+             advance(1000, 100, {kFullRight});
+             advance(1100, 100, {kFullRight});
+         },
+         {"cursor hidden", "move 839 100"}},
+        {"a stick drifting in its dead zone is not used",
+         In::Play,
+         [] {
+             PadTilted(1, 6000);
+             note("in use", PadInUse());
+         },
+         {"in use no"}},
+        {"a stick of another controller than the one in hand moves nothing",
+         In::Bare,
+         [] {
+             tap(PadButton::Up, 1000);
+             advance(1000, 100, {{2, 32767, 0}, {1, 0, 0}});
+         },
+         {"cursor hidden"}},
+        {"the stick while paused",
+         In::Pause,
+         [] {
+             PadTilted(1, 32767);
+             advance(1000, 100, {kFullRight});
+         },
+         {"cursor hidden"}},
+        // The mouse takes the pointer; a stick takes it back only once tilted anew.
+        {"a stick tilted while the mouse has the pointer takes it back",
+         In::Play,
+         [] {
+             rec.standing = {{1, 0, 0}};
+             PadMouseSeen(100, 100);
+             advance(1000, 100, {kFullRight});
+         },
+         {"cursor hidden", "move 156 100"}},
+        {"a stick left leaning where the mouse found it does not, until it moves",
+         In::Play,
+         [] {
+             PadPlace(50, 50);
+             rec.standing = {kFullRight};
+             PadMouseSeen(100, 100);
+             advance(1000, 100, {kFullRight});
+             note("in use", PadInUse());
+             advance(1100, 100, {{1, 32000, 0}});
+         },
+         {"cursor hidden", "cursor shown", "in use no", "cursor hidden", "move 152 100"}},
+        {"no stick takes the pointer while paused",
+         In::Pause,
+         [] {
+             PadMouseSeen(100, 100);
+             advance(1000, 100, {kFullRight});
+         },
+         {}},
+        // Unplugged, the controller in hand lets go of what it held.
+        {"the one in hand unplugged, A and the d-pad held",
+         In::Play,
+         [] {
+             PadPlace(645, 85);
+             press(PadButton::South, 1000);
+             press(PadButton::Right, 1000);
+             note("in hand", PadLost(1, true));
+             note("moving", PadMovesItself({}));
+         },
+         {"cursor hidden", "move 645 85", "down", "move 685 85", "up", "cursor shown",
+          "in hand yes", "moving no"}},
+        {"another unplugged, another still in",
+         In::Play,
+         [] {
+             press(PadButton::South);
+             note("in hand", PadLost(2, false));
+             note("in use", PadInUse());
+         },
+         {"cursor hidden", "move 330 240", "down", "in hand no", "in use yes"}},
+        // The window's offer: A takes it on its button, declines it elsewhere; B declines it.
+        {"the offer's answers",
+         In::Play,
+         [] {
+             bool take = false;
+             note("A on the button answers", PadAnswersOffer(1, PadButton::South, true, &take));
+             note("takes", take);
+             note("A elsewhere answers", PadAnswersOffer(1, PadButton::South, false, &take));
+             note("takes", take);
+             take = true;
+             note("B answers", PadAnswersOffer(1, PadButton::East, true, &take));
+             note("takes", take);
+             note("Y answers", PadAnswersOffer(1, PadButton::North, true, &take));
+         },
+         {"cursor hidden", "A on the button answers yes", "takes yes", "A elsewhere answers yes",
+          "takes no", "B answers yes", "takes no", "Y answers no"}},
+    };
+
+    // The meaning and the news are put back as they were for whatever runs next.
+    struct Restore {
+        bool heard = SpotsWanted();
+        ~Restore() {
+            PadForget();
+            PadConnect(nullptr);
+            SpotsListen(heard);
+        }
+    } restore;
+    PadConnect(&rec);
+    for (const Case& c : cases) {
+        PadForget();
+        rec = Recorder{};
+        rec.pausedon = c.in == In::Pause, rec.watchingon = c.in == In::Watch;
+        SpotsListen(true);
+        if (c.in != In::Bare) tell();
+        SpotsFlipped();
+        c.act();
+        EXPECT_EQ(rec.calls, c.want) << c.what;
+    }
 }
 
 } // namespace

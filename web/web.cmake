@@ -40,22 +40,19 @@ target_link_libraries(korbeth-websdl INTERFACE
 # runner's with exceptions, for the program's end that the runner catches, and with SIMD, which
 # every Node since 16.4 has.
 # On a page and under Node the data sit in /data, or in ../data beside the runner's script.
-file(GLOB_RECURSE KORBETH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER KORBETH_SOURCES EXCLUDE REGEX ".*/src/shell/main\\.cpp$")
-# The web's own file of the platform (web.cpp) and none of the other machines' (target.h).
-list(FILTER KORBETH_SOURCES EXCLUDE REGEX ".*/src/platform/target_[a-z]+\\.cpp$")
-foreach(lib korbeth korbeth-simd korbeth-node)
-  add_library(${lib} STATIC ${KORBETH_SOURCES})
-  target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${lib} PUBLIC korbeth-websdl)
-  target_compile_definitions(${lib} PRIVATE
-    KORBETH_URL="${KORBETH_URL}" KORBETH_VERSION="${PROJECT_VERSION}"
-    KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
-endforeach()
 set(KORBETH_SIMD -msimd128 -mbulk-memory)
-target_compile_options(korbeth-simd PUBLIC ${KORBETH_SIMD})
-target_compile_options(korbeth-node PUBLIC -fexceptions ${KORBETH_SIMD})
-target_link_options(korbeth-node PUBLIC -fexceptions ${KORBETH_SIMD})
+set(KORBETH_WEB_DEFINES KORBETH_URL="${KORBETH_URL}" KORBETH_VERSION="${PROJECT_VERSION}"
+  KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
+# The web's own files of the platform (web.cpp, webpage.cpp), none of the other machines'.
+set(KORBETH_WEB_MACHINE ${CMAKE_SOURCE_DIR}/src/platform/web.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/webpage.cpp)
+korbeth_floors(korbeth SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
+  DEFINES ${KORBETH_WEB_DEFINES})
+korbeth_floors(korbeth-simd SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
+  DEFINES ${KORBETH_WEB_DEFINES} OPTIONS ${KORBETH_SIMD})
+korbeth_floors(korbeth-node SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
+  DEFINES ${KORBETH_WEB_DEFINES} OPTIONS -fexceptions ${KORBETH_SIMD})
+target_link_options(korbeth-node INTERFACE -fexceptions ${KORBETH_SIMD})
 
 # The pictures and sounds, drawn by the generator on this machine into data/; the icon also
 # becomes the page's favicon, and the generator draws it larger for the app manifest (those

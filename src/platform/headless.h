@@ -74,10 +74,7 @@ struct DrawSettings {
 };
 DrawSettings HeadlessDrawSettings();
 
-// What the game told a controller's pointer (PointAt, CancelBy) in the last frame it finished,
-// while listening is on (tests; the window listens always). Off, the game works none of it out.
-struct SpotTold {
-    Spot spot;
-    int x, y, w, h; // the rectangle, canvas pixels
-};
+// Whether a test listens to what the game tells a controller's pointer (PointAt, CancelBy;
+// read by LastSpots in frontend/spots.h) under a headless backend, as the window always does.
+// Off, the game works none of it out.
 void HeadlessListenSpots(bool on);

@@ -7,6 +7,7 @@
 #include "frontend/notes.h"
 #include "frontend/offer.h"
 #include "frontend/overlay.h"
+#include "frontend/pad.h"
 #include "music/mixing.h"
 #include "platform/driver.h"
 #include "platform/files.h"
@@ -121,39 +122,25 @@ void WindowNoteShown(); // ShowFrame has put the frame and the overlays on scree
 
 // ---- A game controller beside the mouse (pad.cpp) ----
 
-// True while the last input of the player's came from a controller: the window then draws the
-// controller's pointer and names its buttons in its hints (a web page's help line too, told by
-// TargetControlsShown, as ControlsKey changes with it).
-bool PadInUse();
+// The machine's side of it: the controllers themselves, their events and their sticks. What they
+// mean (PadInUse, PadAsking, PadPointer, PadMouseSeen, PadPlace) is frontend/pad.h's.
 void PadOpen();                    // with the window: controllers are taken from now on
 void PadClose();                   // with the window: every controller let go, all forgotten
 bool PadEvent(const SDL_Event& e); // true when `e` was a controller's, and carried out
 void PadTick();                    // the stick and a held d-pad move the pointer, in real time
 bool PadMoving();                  // the pointer is moving by itself: wait briefly for events
-void PadMouseSeen(int x, int y);   // the mouse or a finger moved or pressed at canvas (x, y)
-void PadPlace(int x, int y);       // the pointer to canvas (x, y), the controller in use
 bool PadPresent();                 // a controller is plugged in
-bool PadAsking();                  // "End this game?" waits: the game holds as if paused
-bool PadPointer(int* x, int* y);   // where its pointer is, canvas pixels; true while in use
 // A press that answers the window's offer (A on its button or elsewhere, B), with `take` its
 // answer; false for anything else.
 bool PadOfferPress(const SDL_Event& e, bool* take);
 
-// What the controller's buttons reach in the window (window.cpp, windowkeys.cpp).
+// What the controller's meaning reaches in the window through pad.cpp's sink (window.cpp,
+// windowkeys.cpp).
 void QueueInput(const InputEvent& e); // to the game, as the mouse's and the keys' input goes
 void EndByEscape();                   // what Escape does: ends the game, or stops watching
 void WindowTogglePause();             // P
 void WindowSlower();                  // one speed down, to 1
 void WindowFaster();                  // one speed up, to 4
-
-// What the game told of its targets and its cancel in the last frame it finished (spots.cpp),
-// kept from one flip to the next; SpotsFlipped, at every flip, makes the frame's news the last.
-struct SpotsNews {
-    std::vector<SpotTold> targets;           // in the order told
-    std::vector<std::pair<int, int>> cancel; // the clicks that cancel, canvas pixels, in order
-};
-const SpotsNews& LastSpots();
-void SpotsFlipped();
 
 // ---- The window's offer at start, and a game catching up (window.cpp) ----
 

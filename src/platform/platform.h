@@ -3,10 +3,12 @@
 // behind the headless backend that the replay runner and the tests drive.
 #pragma once
 
-// The window's furniture that the game speaks to: the note over the frame (ShowNote) and the
-// offer at start (OfferInWindow). Neither changes the game.
+// The window's furniture that the game speaks to: the note over the frame (ShowNote), the
+// offer at start (OfferInWindow) and the targets of a controller's pointer (PointAt). None of
+// it changes the game.
 #include "frontend/notes.h"
 #include "frontend/offer.h"
+#include "frontend/spots.h"
 // What the music follows (Tune): the music's own floor names it.
 #include "music/tune.h"
 
@@ -101,23 +103,9 @@ void LifeLost(float x, float y);
 
 // ---- News for a controller's pointer ----
 
-// What a player may press this frame, told by the game as it draws the frame, so that a
-// controller's pointer can step between the targets and its cancel button knows what to click.
-// None of it changes the game; the headless backends take no notice.
-enum class Spot {
-    BuildButton, // a build button of the side panel
-    Tower,       // a tower on the map: a press in it opens its panel
-    PanelButton, // a button of the open tower panel
-    Cell,        // in build mode, a free cell a tower may be placed on
-};
-// True when the news below is read at all; the game need not work it out otherwise.
-bool SpotsWanted();
-// A target of this frame: a press anywhere in the rectangle (x, y, w, h), canvas pixels, acts
-// on it, and the pointer goes to its middle.
-void PointAt(Spot spot, int x, int y, int w, int h);
-// What a cancel would click this frame (leaving build mode, closing the tower panel): a click at
-// canvas pixel (x, y), after those told before it in the same frame.
-void CancelBy(int x, int y);
+// The game tells what may be pressed each frame (PointAt, CancelBy, asked first by SpotsWanted)
+// here at its door, as it tells everything else: the news itself stands on the floor below, in
+// frontend/spots.h (included above), where the controller's meaning reads it.
 
 // ---- Music ----
 

@@ -32,6 +32,7 @@ bool slotset = false;
 uint64_t paced = 0;
 
 int screenw = 0, screenh = 0; // the window's canvas as the game asked for it, pixels
+bool spotsheard = false;      // a test listens to the game's targets under a headless backend
 
 bool headless() { return gBackend != Backend::Window; }
 
@@ -42,12 +43,20 @@ int FrameStepUs(uint64_t n, int speed) { return FrameStepMs(n) * 1000 / std::max
 
 void PlatformInit(Backend backend) {
     gBackend = backend;
+    // The window's controller steps between the targets the game tells; headless, the game is
+    // spared working them out unless a test listens.
+    SpotsListen(backend == Backend::Window || spotsheard);
     // The window answers the system's requests to end itself (TargetEndAsked), from the start
     // and for every signal that asks; SDL's own handlers would take only two of them, and only
     // once its events run.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     TargetInit(backend == Backend::Window);
     gDataFolders = TargetDataFolders();
+}
+
+void HeadlessListenSpots(bool on) {
+    spotsheard = on;
+    SpotsListen(gBackend == Backend::Window || on);
 }
 
 void PlatformReset() {

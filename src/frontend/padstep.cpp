@@ -1,6 +1,6 @@
 // The d-pad's choice of target: a cone in the pressed direction, then the half of the picture
 // on that side, scored by distance with the sideways part weighed double.
-#include "platform/padstep.h"
+#include "frontend/padstep.h"
 
 #include <cstdlib>
 

@@ -3,12 +3,14 @@
 // Plain arithmetic on the stick's axes, apart from SDL, so that a table of cases checks it.
 #pragma once
 
+#include "frontend/frontend.h"
+
 #include <algorithm>
 #include <cmath>
 
-constexpr float kStickDeadZone = 0.2f;           // of full tilt: a resting stick's drift
-constexpr float kStickFullSpeed = 840.0f / 1.5f; // pixels a second: the picture in 1.5 s
-constexpr float kStickAxisFull = 32767.0f;       // SDL's axis value at full tilt
+constexpr float kStickDeadZone = 0.2f;                    // of full tilt: a resting stick's drift
+constexpr float kStickFullSpeed = float(kCanvasW) / 1.5f; // pixels a second: the picture in 1.5 s
+constexpr float kStickAxisFull = 32767.0f;                // a controller's axis value at full tilt
 
 struct StickPull {
     float vx = 0, vy = 0; // pixels a second, right and down
