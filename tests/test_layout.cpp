@@ -1,6 +1,7 @@
 // The folders under src/ as a ladder: each stands only on those below it. A folder that includes
 // one that includes it back, directly or round a loop, fails here with the loop named, file by
-// file; SDL stays behind the platform's door, and the music, below it, includes no other folder.
+// file; SDL stays behind the platform's door, the music, below it, includes no other folder, and
+// each folder includes of the others only what the map in docs/hacking.md says it may.
 #include "command.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,71 @@ TEST(Layout, TheMusicIncludesOnlyItselfAndTheCppLibrary) {
         }
     }
     EXPECT_GT(read, 0) << "no file of src/music was read";
+}
+
+// What the layout table of docs/hacking.md says each folder of src/ may include of the others,
+// from its "may include" cell: `folder/` for anything in that folder, `folder/file.h` for that
+// file. Read from the page, so that the map and the code cannot drift apart.
+std::map<std::string, std::set<std::string>> mayinclude(const std::string& page) {
+    std::map<std::string, std::set<std::string>> allowed;
+    for (size_t pos = 0; pos < page.size();) {
+        size_t end = page.find('\n', pos);
+        if (end == std::string::npos) end = page.size();
+        std::string line = page.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.rfind("| `src/", 0) != 0) continue;
+        std::string folder = line.substr(7, line.find('`', 7) - 7);
+        std::string cell = line.substr(line.rfind('|', line.size() - 2) + 1);
+        std::set<std::string>& may = allowed[folder];
+        for (size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', at + 1)) {
+            size_t close = cell.find('`', at + 1);
+            if (close == std::string::npos) break;
+            std::string token = cell.substr(at + 1, close - at - 1);
+            if (token.find('/') != std::string::npos) may.insert(token);
+            at = close;
+        }
+    }
+    return allowed;
+}
+
+// An include of `to` (folder/file) that `may` allows.
+bool allows(const std::set<std::string>& may, const std::string& to) {
+    return may.count(to) || may.count(to.substr(0, to.find('/') + 1));
+}
+
+TEST(Layout, EachFolderIncludesOnlyWhatTheMapSays) {
+    std::ifstream in(fs::path(KORBETH_SOURCE_DIR) / "docs" / "hacking.md", std::ios::binary);
+    auto allowed = mayinclude(std::string(std::istreambuf_iterator<char>(in), {}));
+    auto files = sources();
+    std::set<std::string> folders;
+    for (const auto& [file, text] : files) folders.insert(file.substr(0, file.find('/')));
+    for (const std::string& f : folders)
+        EXPECT_TRUE(allowed.count(f))
+            << "src/" << f << " has no row in docs/hacking.md's layout table";
+    for (const auto& [f, may] : allowed)
+        EXPECT_TRUE(folders.count(f))
+            << "docs/hacking.md names src/" << f << ", which holds no code";
+    for (const auto& [from, edges] : graphof(files))
+        for (const auto& [to, how] : edges)
+            for (const Include& inc : how)
+                EXPECT_TRUE(allowed.count(from) && allows(allowed[from], inc.to))
+                    << inc.file << ":" << inc.line << " includes " << inc.to
+                    << ", which docs/hacking.md does not let src/" << from << " include";
+}
+
+// The map's cells as the check reads them.
+TEST(Layout, TheMapIsReadAsItIsWritten) {
+    std::string page = "| folder | what lives there | may include |\n|---|---|---|\n"
+                       "| `src/a` | things `like/this.h` in prose | the C++ library |\n"
+                       "| `src/b` | more | `a/`, `c/c.h`, SDL2 |\n"
+                       "| `tools` | not a folder of src | `a/` |\n";
+    auto allowed = mayinclude(page);
+    ASSERT_EQ(allowed.size(), 2u);
+    EXPECT_TRUE(allowed["a"].empty()) << "a token of the middle cell was taken";
+    EXPECT_EQ(allowed["b"], (std::set<std::string>{"a/", "c/c.h"}));
+    EXPECT_TRUE(allows(allowed["b"], "a/x.h"));
+    EXPECT_TRUE(allows(allowed["b"], "c/c.h"));
+    EXPECT_FALSE(allows(allowed["b"], "c/d.h"));
 }
 
 // The check itself, on small trees: a loop direct or through a third folder is named with the
