@@ -209,6 +209,11 @@ class RealWindow : public ::testing::Test {
         ASSERT_TRUE(titleshown(grabuntil(titleshown)));
     }
 
+    // From the title, as a player would: a click to begin, a gun bought and placed and Space;
+    // then the wave, until the kept game's header stands `flips` past the Space. The kept game's
+    // file, or an empty path (said) when it did not come to that.
+    fs::path playawave(const fs::path& states, int64_t flips);
+
     // The recording's text once it holds `what` (a checksum line, say).
     std::string recordinghas(const fs::path& file, const std::string& what) {
         std::string text;
@@ -753,6 +758,31 @@ std::vector<fs::path> keptgames(const fs::path& state) {
     return files;
 }
 
+fs::path RealWindow::playawave(const fs::path& states, int64_t flips) {
+    clickat(400, 300);
+    if (!panelshown(grabuntil(panelshown))) {
+        ADD_FAILURE() << "the title's click started no game: " << stderrtext();
+        return {};
+    }
+    clickat(685, 85);
+    clickat(95, 35);
+    key("space");
+    std::vector<fs::path> kept;
+    if (!waitfor([&] {
+            kept = keptgames(states);
+            return kept.size() == 1 && slurp(kept[0]).find(" key space\n") != std::string::npos;
+        })) {
+        ADD_FAILURE() << "the game is not kept with its Space";
+        return {};
+    }
+    int64_t sent = lastflipof(kept[0]);
+    if (!waitfor([&] { return lastflipof(kept[0]) > sent + flips; }, 180)) {
+        ADD_FAILURE() << "the wave did not go on";
+        return {};
+    }
+    return kept[0];
+}
+
 // Played as a player would, with nothing asked for: a gun bought and placed, a wave sent, and
 // the program killed in the middle of it. Continued, the window shows the game where it stood
 // (the state the runner reaches on the same file there), takes a further click into the same
@@ -761,21 +791,10 @@ TEST_F(RealWindow, AGameKilledInTheMiddleOfAWaveGoesOnWhereItStood) {
     start();
     ASSERT_FALSE(win.empty()) << "no game window appeared; its stderr: " << stderrtext();
     ASSERT_TRUE(titleshown(grabuntil(titleshown)));
-    clickat(400, 300);
-    Shot play1 = grabuntil(panelshown);
-    ASSERT_TRUE(panelshown(play1));
-    clickat(685, 85);
-    clickat(95, 35);
-    key("space");
-    std::vector<fs::path> kept;
-    ASSERT_TRUE(waitfor([&] {
-        kept = keptgames(dir / "state");
-        return kept.size() == 1 && slurp(kept[0]).find(" key space\n") != std::string::npos;
-    })) << "the game is not kept with its Space";
-    fs::path file = kept[0];
     // Well into the wave: enemies on the road, the gun firing.
-    int64_t sent = lastflipof(file);
-    ASSERT_TRUE(waitfor([&] { return lastflipof(file) > sent + 300; }, 180));
+    fs::path file = playawave(dir / "state", 300);
+    ASSERT_FALSE(file.empty());
+    std::vector<fs::path> kept = {file};
     kill(game, SIGKILL);
     waitpid(game, nullptr, 0);
     game = -1;
@@ -1359,19 +1378,8 @@ TEST_F(RealWindow, ClosingTheWindowOrAskingTheProgramToEndEndsItFromEveryScreen)
         }
         fs::path file;
         if (screen == "wave" || screen == "paused") {
-            clickat(400, 300);
-            ASSERT_TRUE(panelshown(grabuntil(panelshown)));
-            clickat(685, 85);
-            clickat(95, 35);
-            key("space");
-            std::vector<fs::path> kept;
-            ASSERT_TRUE(waitfor([&] {
-                kept = keptgames(state);
-                return kept.size() == 1 && slurp(kept[0]).find(" key space\n") != std::string::npos;
-            })) << "the game is not kept with its Space";
-            file = kept[0];
-            int64_t sent = lastflipof(file);
-            ASSERT_TRUE(waitfor([&] { return lastflipof(file) > sent + 120; }, 180));
+            file = playawave(state, 120);
+            ASSERT_FALSE(file.empty());
             if (screen == "paused") {
                 key("p");
                 ASSERT_TRUE(pausedshown(grabuntil(pausedshown)));

@@ -58,11 +58,7 @@ for how in close session ctrlc; do
     from=$(lastflip "$(keptfile)")
     waitfor 180 keptpast "$from" 300 || fail "$what: the kept game stands at $(lastflip "$(keptfile)")"
     askend "$how"
-    waitfor 60 exited || fail "$what: the game did not end"
-    status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+    endsclean "$what: the game did not end"
     file=$(keptfile)
     [ "$(ls "$kept" | wc -l)" -eq 1 ] || fail "$what: $(ls "$kept") kept instead of one game"
     "$native/bin/tdsim" "$file" >"$work/replay.json" ||
@@ -74,11 +70,7 @@ for how in close session ctrlc; do
     startending close
     waitfor 180 offered || { cat "$work/err"; fail "$what: started again, it offers no game"; }
     askend close
-    waitfor 60 exited || fail "$what: closed at the offer, the game did not end"
-    status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: closed at the offer: status $status"; }
+    endsclean "$what: closed at the offer, the game did not end"
     cmp -s "$file" "$work/ended.txt" || fail "$what: closed at the offer, the kept game changed"
     say "$what: status 0, kept to flip $(lastflip "$file") and ended by Escape, offered again"
 done

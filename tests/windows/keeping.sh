@@ -47,11 +47,7 @@ status=0
     { cat "$work/err2"; fail "a second window on a game being played: status $status"; }
 
 key Escape
-waitfor 60 exited || fail "$what: Escape did not end the game"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+endsclean "$what: Escape did not end the game"
 [ "$(ls "$kept" | wc -l)" -eq 1 ] || fail "$what: continued elsewhere: $(ls "$kept")"
 # What was kept stays as it was but for the flip the header names, and the game goes on after it.
 kept_size=$(stat -c %s "$work/killed.txt")

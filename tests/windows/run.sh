@@ -145,6 +145,15 @@ moneychanged() {
 }
 recorded() { grep -q "^# checksum 600 " "$1" 2>/dev/null; }
 exited() { ! kill -0 "$pid" 2>/dev/null; }
+# Waits for the game to end, then fails with `$1` (what did not end it) unless it ended with
+# status 0.
+endsclean() {
+    waitfor 60 exited || fail "$1"
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+}
 key() {
     x xdotool windowfocus "$win_id" 2>/dev/null || true
     waitfor 10 test "$(x xdotool getwindowfocus 2>/dev/null)" = "$win_id" || true
@@ -173,11 +182,7 @@ playandrecord() {
     key space
     waitfor 180 recorded "$game/$rec" || fail "$what: the recording has no checksum at 600"
     key Escape
-    waitfor 60 exited || fail "$what: Escape did not end the game"
-    local status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+    endsclean "$what: Escape did not end the game"
     grep -q "^# checksum end " "$game/$rec" || fail "$what: the recording has no end"
     say "$what: title as on Linux, a click started it, a gun changed the money, Escape gave 0"
 }
@@ -204,11 +209,7 @@ what="korbeth-td.exe --continue"
 pid=$!
 waitfor 180 playing || { cat "$work/err"; fail "$what: the window does not show the game"; }
 key Escape
-waitfor 60 exited || fail "$what: Escape did not end the game"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+endsclean "$what: Escape did not end the game"
 grep -q "^# continued at tick " "$game/continued.txt" || fail "$what: nothing was continued"
 "$native/bin/tdsim" "$game/continued.txt" >"$work/replay.json" ||
     fail "the Linux runner differs from the continued game: $(cat "$work/replay.json")"
@@ -301,11 +302,7 @@ waitfor 180 offered || { cat "$work/err"; fail "$what: the killed game is not of
 key Return
 waitfor 180 playing || { cat "$work/err"; fail "$what: Enter did not continue the game"; }
 key Escape
-waitfor 60 exited || fail "$what: Escape did not end the game"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$work/err"; fail "$what: ended with status $status"; }
+endsclean "$what: Escape did not end the game"
 [ "$(ls "$games" | wc -l)" -eq 1 ] || fail "$what: continued into another file: $(ls "$games")"
 grep -q "^# continued at tick " "$kept" || fail "$what: the kept game was not continued"
 "$native/bin/tdsim" "$kept" >"$work/replay.json" ||
