@@ -1,6 +1,9 @@
 // Files written through to the disk beside the program: a disk may take tens of milliseconds to
 // say a file is safe, longer than a frame, so the wait is a thread's, never the frame's.
-#include "platform/pinternal.h"
+#include "platform/filesync.h"
+
+#include "platform/files.h"
+#include "platform/target.h"
 
 #include <cerrno>
 #include <mutex>

@@ -1,7 +1,14 @@
 // The headless backends' controls: what the replay runner and the tests use to feed input,
 // watch flips and read back the canvas and the counters.
 #include "platform/headless.h"
-#include "platform/pinternal.h"
+
+#include "music/tune.h"
+#include "platform/counters.h"
+#include "platform/input.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+
+#include <SDL.h>
 
 void HeadlessSetFlipHook(std::function<void()> hook) { gFlipHook = std::move(hook); }
 uint64_t HeadlessFlips() { return gFlips; }

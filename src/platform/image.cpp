@@ -2,7 +2,11 @@
 // the game's overlap test (the enemies' hit tests against every bullet, the game's hottest loop)
 // costs a bounding-box test and a few word ANDs; and the runs of those pixels along each row,
 // which the software canvas copies.
-#include "platform/pinternal.h"
+#include "platform/platform.h"
+#include "platform/records.h"
+#include "platform/run.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 

@@ -1,6 +1,9 @@
 // Key and mouse state as the game queries it: press counts that a query collects, a held state
 // that forgetting clears until the next press, and the pointer in canvas pixels.
-#include "platform/pinternal.h"
+#include "platform/input.h"
+
+#include "platform/driver.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 

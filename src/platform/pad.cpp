@@ -1,7 +1,16 @@
 // A game controller beside the mouse, the machine's side of it: SDL's controllers opened and let
 // go as they are plugged in and out, their events turned into the buttons by position and their
 // left sticks read, for what they mean (frontend/pad.h), which acts on the window through a sink.
-#include "platform/pinternal.h"
+#include "platform/pad.h"
+
+#include "frontend/controls.h"
+#include "frontend/offer.h"
+#include "frontend/pad.h"
+#include "platform/driver.h"
+#include "platform/run.h"
+#include "platform/window.h"
+
+#include <SDL.h>
 
 #include <vector>
 

@@ -3,8 +3,19 @@
 // filled rectangles and ovals, and text in the built-in font. On a canvas in memory the water,
 // unturned pictures, see-through fills and upright text go straight into its pixels instead
 // (canvas.cpp), to the same pixels.
+#include "frontend/controls.h"
 #include "frontend/font.h"
+#include "frontend/frontend.h"
+#include "frontend/overlay.h"
 #include "platform/canvas.h"
+#include "platform/counters.h"
+#include "platform/platform.h"
+#include "platform/records.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/target.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,15 @@
 // silently.
 #include "music/mixing.h"
 #include "music/music.h"
-#include "platform/pinternal.h"
+#include "music/tune.h"
+#include "platform/counters.h"
+#include "platform/platform.h"
+#include "platform/records.h"
+#include "platform/run.h"
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>

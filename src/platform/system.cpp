@@ -1,6 +1,23 @@
 // Start-up of the chosen backend, the frame pacing of Flip, pauses, the clock, the program's
 // end and the search for data files.
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "frontend/notes.h"
+#include "frontend/offer.h"
+#include "frontend/spots.h"
+#include "platform/counters.h"
+#include "platform/driver.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/pacing.h"
+#include "platform/platform.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/target.h"
+#include "platform/window.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +52,13 @@ int screenw = 0, screenh = 0; // the window's canvas as the game asked for it, p
 bool spotsheard = false;      // a test listens to the game's targets under a headless backend
 
 bool headless() { return gBackend != Backend::Window; }
+
+// Opens the window (and the sound) at the size the game asked for, unless it is open already.
+void showscreen() {
+    if (screenw == 0) return;
+    WindowOpen(screenw, screenh);
+    SoundOpen();
+}
 
 } // namespace
 
@@ -104,7 +128,7 @@ void SetCaption(const char* caption) {
 void OpenScreen(int w, int h, int, int, int) {
     if (gBackend == Backend::Window) {
         screenw = w, screenh = h;
-        if (!(gDriver && gDriver->screenheld(gFlips))) ShowScreen();
+        if (!(gDriver && gDriver->screenheld(gFlips))) showscreen();
     } else if (gBackend == Backend::HeadlessSoft) {
         if (!gCanvas) {
             gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -114,12 +138,6 @@ void OpenScreen(int w, int h, int, int, int) {
             Cls(); // opaque black, as a fresh window is: shots of the first frames stay readable
         }
     }
-}
-
-void ShowScreen() {
-    if (screenw == 0) return;
-    WindowOpen(screenw, screenh);
-    SoundOpen();
 }
 
 void PaceFrame() {
@@ -155,7 +173,7 @@ void Flip(int) {
         }
         // The last frame a continued game replays is drawn in the window.
         gFrameHeld = gDriver->screenheld(gFlips);
-        if (!gWindow && !gFrameHeld) ShowScreen();
+        if (!gWindow && !gFrameHeld) showscreen();
     }
     // A continued game catching up with its recording plays those frames back to back,
     // unseen and unheard, with no input but the recording's.

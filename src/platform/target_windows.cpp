@@ -1,7 +1,9 @@
 // Windows: the data in the "data" folder beside the program (a zip unpacked anywhere, or the
 // installed game) or beside it directly, the state folder under %LOCALAPPDATA%, frame waits
 // on a system timer set to tick every millisecond, and the program's end when Windows asks.
-#include "platform/pinternal.h"
+#include "platform/target.h"
+
+#include <SDL.h>
 
 #include <windows.h>
 

@@ -4,8 +4,15 @@
 // the page reads them, and how the end of the program looks. The page's side of each is
 // JavaScript (web/library_*.js), reached through webjs.h.
 // This is the web's target file (target.h): only the Emscripten build compiles it.
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "platform/platform.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/target.h"
 #include "platform/webjs.h"
+
+#include <SDL.h>
 
 #include <emscripten.h>
 #ifdef __wasm_simd128__

@@ -1,7 +1,22 @@
 // The real window: opening it with its renderer, turning its events into the game's input,
 // keeping it responsive through the game's pauses and while the player holds the game, and
 // closing it. The window's own keys are taken out before the game looks (windowkeys.cpp).
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "frontend/notes.h"
+#include "frontend/offer.h"
+#include "frontend/overlay.h"
+#include "frontend/pad.h"
+#include "platform/driver.h"
+#include "platform/input.h"
+#include "platform/pad.h"
+#include "platform/platform.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/target.h"
+#include "platform/window.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
