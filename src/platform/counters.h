@@ -1,6 +1,6 @@
-// What the backends count and log as the game plays, for the headless runs to read back
-// (headless.h): sounds played, pages opened, lives lost, and, when a test or a tool asks, every
-// text drawn and every play and change of the music with its flip.
+// What the backends count and log as the game plays, kept by headless.cpp for the headless runs
+// to read back (headless.h): sounds played, pages opened, lives lost, and, when a test or a tool
+// asks, every text drawn and every play and change of the music with its flip.
 #pragma once
 
 #include "music/tune.h"
@@ -17,6 +17,8 @@ struct Counters {
     std::vector<std::pair<float, float>> lost; // where each life was lost, pixels
 };
 extern Counters gCounters;
+// Every count back to none (headless.cpp); the sounds loaded keep their places in load order.
+void HeadlessReset();
 
 // Records a drawn text for the tests when they ask for it; DrawTextAt calls it first.
 void LogText(const char* text, float x, float y);

@@ -76,3 +76,10 @@ bool SyncFile(std::FILE* file) {
 }
 
 bool SyncFileDone(std::FILE* file) { return takelast(file); }
+
+void SyncReset() {
+    if (syncer.thread.joinable()) syncer.thread.join();
+    syncing = nullptr;
+    running = again = failed = false;
+    failure = 0;
+}

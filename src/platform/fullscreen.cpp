@@ -70,6 +70,11 @@ void uncover() {
 
 } // namespace
 
+void FullscreenReset() {
+    covering = false;
+    windowed = SDL_Rect{};
+}
+
 void ToggleFullscreen() {
     if (!gWindow) return;
     if (covering) {

@@ -119,6 +119,7 @@ Image* load(const char* file, int cw, int ch, int first, int count) {
 } // namespace
 
 void SetLoadError(const std::string& why) { loaderror = why; }
+void ImageReset() { loaderror.clear(); }
 const char* LoadError() { return loaderror.c_str(); }
 
 Image* LoadImageFile(const char* file, int) { return load(file, 0, 0, 0, 1); }

@@ -18,6 +18,8 @@ bool validkey(int k) { return k >= 0 && k < 512; }
 bool validbutton(int b) { return b >= 0 && b < 8; }
 } // namespace
 
+void InputReset() { gInput = InputState{}; }
+
 void InputKeyDown(int key) {
     if (validkey(key)) gInput.keyhits[key]++;
 }

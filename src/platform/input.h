@@ -10,6 +10,7 @@ struct InputState {
     bool looked = false;   // the game has asked after a mouse button since the last press
 };
 extern InputState gInput;
+void InputReset(); // no press, nothing held, the pointer at the canvas's corner
 
 void InputKeyDown(int key);
 void InputMouseDown(int button);

@@ -126,8 +126,10 @@ void PadClose() {
     for (SDL_GameController* p : pads) SDL_GameControllerClose(p);
     pads.clear();
     PadForget();
-    lasttick = 0;
+    PadReset();
 }
+
+void PadReset() { lasttick = 0; }
 
 bool PadEvent(const SDL_Event& e) {
     switch (e.type) {

@@ -7,6 +7,7 @@
 
 void PadOpen();                    // with the window: controllers are taken from now on
 void PadClose();                   // with the window: every controller let go, all forgotten
+void PadReset();                   // no tick yet: the next one moves nothing
 bool PadEvent(const SDL_Event& e); // true when `e` was a controller's, and carried out
 void PadTick();                    // the stick and a held d-pad move the pointer, in real time
 bool PadMoving();                  // the pointer is moving by itself: wait briefly for events

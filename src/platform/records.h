@@ -40,3 +40,4 @@ struct Sound {
 
 // What LoadError says from now on (image.cpp): why the last picture or sound failed to load.
 void SetLoadError(const std::string& why);
+void ImageReset(); // no load has failed: LoadError says nothing

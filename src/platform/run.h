@@ -1,6 +1,6 @@
-// The run as the backends share it: the backend chosen, whoever drives the window beside the
-// player, the flips so far and the headless clock, the hook after each flip, and the folders the
-// data are looked for in.
+// The run as the backends share it (system.cpp): the backend chosen, whoever drives the window
+// beside the player, the flips so far and the headless clock, the hook after each flip, and the
+// folders the data are looked for in.
 #pragma once
 
 #include "platform/driver.h"

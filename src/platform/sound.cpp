@@ -139,6 +139,16 @@ void SoundClose() {
     device = false;
 }
 
+void SoundReset() {
+    // An open device stays open; one that was missing is asked for, and missed aloud, again.
+    tried = device;
+    SoundHold(false);
+    wanted = -1;
+    level = kMusicVolume;
+    std::fill(std::begin(started), std::end(started), Uint64(0));
+    playsmade = 0;
+}
+
 Sound* LoadSoundFile(const char* file, int) {
     // The catalogue is loaded before the window opens; the sounds need the device to be kept.
     SoundOpen();

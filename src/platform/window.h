@@ -8,9 +8,12 @@
 #include <SDL.h>
 
 void WindowOpen(int w, int h); // the real window with its renderer
-void WindowPumpEvents();       // the window's event handling, before an input query
-void WindowPause(int ms);      // waits while keeping the window responsive
-void WindowFlipped();          // after a flip's pacing: holds while paused, then hands input
+// The window's handling of events as no window has begun it: nothing queued, held, asked or
+// timed. Each window starts from it (WindowOpen), and so does each run (PlatformReset).
+void WindowReset();
+void WindowPumpEvents();  // the window's event handling, before an input query
+void WindowPause(int ms); // waits while keeping the window responsive
+void WindowFlipped();     // after a flip's pacing: holds while paused, then hands input
 void WindowClose();
 [[noreturn]] void WindowEnd(int status); // closes everything, ends the program with `status`
 
@@ -25,6 +28,7 @@ void WindowCatchingUp(); // after each flip of a game catching up, in a window o
 bool WindowKey(const SDL_KeyboardEvent& e);
 void ApplyVolume();      // the mixer's master volume and the music's from gControls
 void ToggleFullscreen(); // full screen and back, with or without a window manager (fullscreen.cpp)
+void FullscreenReset();  // no screen covered by hand, as a window left it that closed covering it
 
 // ---- What a controller's meaning reaches in the window, through the device's sink (pad.cpp) ----
 
