@@ -3,7 +3,8 @@
 // each frame's end lands from its target, and the share of a core spent meanwhile; then the
 // same 600 frames fast-forwarded 2x and 4x (the window's F key), which should take a half and
 // a quarter of the time.
-#include "platform/pinternal.h"
+#include "platform/pacing.h"
+#include "platform/platform.h"
 
 #include <sys/resource.h>
 

@@ -5,7 +5,9 @@
 // the same run without recording and with each sync made in the frame instead, to compare.
 //   bench_sync [FOLDER]   (default: the system's temporary folder; give one on the disk that
 //                          holds the kept games, ~/.local/state, to measure that disk)
-#include "platform/pinternal.h"
+#include "platform/pacing.h"
+#include "platform/platform.h"
+#include "platform/target.h"
 #include "replay/recorder.h"
 
 #include <algorithm>

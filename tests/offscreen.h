@@ -3,7 +3,8 @@
 #pragma once
 
 #include "bmpfile.h"
-#include "platform/pinternal.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,9 @@
 #include "harness.h"
 #include "offscreen.h"
 #include "platform/canvas.h"
+#include "platform/screen.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 

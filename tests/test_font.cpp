@@ -1,7 +1,8 @@
 // The built-in font as the player reads it: characters that are easily taken for one another
 // stay clearly apart on the canvas, however large the text is drawn.
 #include "frontend/font.h"
-#include "platform/pinternal.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

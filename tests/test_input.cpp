@@ -1,10 +1,21 @@
 // Key and mouse state as the game reads it: press counts that a query collects, a held
 // button that forgetting silences until the next press, focus changes that clear everything,
 // and a pointer that never leaves the canvas.
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "music/mixing.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/pacing.h"
+#include "platform/platform.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/window.h"
 #include "replay/replay.h"
 #include "replay/session.h"
 #include "state/checksum.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // The frame loop, played through the whole program: when Space takes effect, how Escape ends
 // the program, and the per-frame re-seeding that makes every run replayable.
 #include "harness.h"
-#include "platform/pinternal.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "platform/run.h"
 #include "state/random.h"
 #include "state/state.h"
 

@@ -1,6 +1,8 @@
 // The pixel-exact overlap test behind every hit in the game: the fast word-wise path must say
 // what sampling both placed images pixel by pixel says, for any sizes and offsets.
-#include "platform/pinternal.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "platform/records.h"
 #include "state/overlap.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // Frame pacing by the clock the game sees: sixty frames make exactly one second, and the
 // headless clock moves only by that schedule at each flip and by each pause.
-#include "platform/pinternal.h"
+#include "platform/headless.h"
+#include "platform/pacing.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

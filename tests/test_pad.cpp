@@ -3,9 +3,11 @@
 // frame, which must be what the frame shows and must never change the game.
 #include "frontend/pad.h"
 #include "frontend/padstep.h"
+#include "frontend/spots.h"
 #include "frontend/stick.h"
 #include "harness.h"
-#include "platform/pinternal.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
 #include "state/state.h"
 #include "towers/sidepanel.h"
 

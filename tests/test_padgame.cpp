@@ -5,7 +5,15 @@
 // and find the game held, end with Back and A. The game runs in a child process, since ending
 // it ends the process; its recording then plays in the runner with every checksum matching.
 #include "command.h"
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "frontend/pad.h"
+#include "frontend/spots.h"
+#include "platform/driver.h"
+#include "platform/headless.h"
+#include "platform/pad.h"
+#include "platform/platform.h"
+#include "platform/run.h"
+#include "platform/screen.h"
 #include "replay/session.h"
 #include "shell/game.h"
 #include "state/state.h"
@@ -13,6 +21,8 @@
 #include "virtualpad.h"
 #include "waitfor.h"
 #include "xvfb.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 

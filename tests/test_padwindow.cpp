@@ -2,9 +2,19 @@
 // buttons become the mouse's and the keys' input, its pointer steps between the targets the
 // game told of and moves with the stick, it is drawn over the frame on screen and hidden by the
 // mouse, plugging it in works at once and pulling it out pauses, and the offer at start takes it.
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "frontend/offer.h"
+#include "frontend/overlay.h"
+#include "frontend/pad.h"
+#include "frontend/spots.h"
+#include "platform/pad.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/window.h"
 #include "virtualpad.h"
 #include "waitfor.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 

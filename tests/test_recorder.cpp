@@ -2,7 +2,8 @@
 // under way: the sync asked for then runs once that one is over, after the last lines written,
 // and the game's frame waits for neither.
 #include "command.h"
-#include "platform/pinternal.h"
+#include "platform/filesync.h"
+#include "platform/target.h"
 #include "replay/recorder.h"
 #include "waitfor.h"
 

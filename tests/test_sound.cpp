@@ -5,7 +5,13 @@
 // again after it closed.
 #include "command.h"
 #include "mixdown.h"
-#include "platform/pinternal.h"
+#include "music/mixing.h"
+#include "platform/platform.h"
+#include "platform/run.h"
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // This machine's part of the platform (target_posix.cpp): where the game keeps the player's own
 // files by the XDG rules, where it looks for its data, and how a recording is held alone.
-#include "platform/pinternal.h"
+#include "platform/target.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 

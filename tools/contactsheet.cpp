@@ -5,7 +5,8 @@
 //
 //   contactsheet DATADIR OUT.png      (DATADIR: where the generator wrote the pictures)
 #include "frontend/font.h"
-#include "platform/pinternal.h"
+
+#include <SDL.h>
 
 #include <zlib.h>
 

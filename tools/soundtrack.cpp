@@ -16,9 +16,14 @@
 //                   gameover; the battle at --level N), as the window gives it out: one pass
 //                   and a few seconds over the loop, or --seconds S
 #include "mixdown.h"
+#include "music/mixing.h"
 #include "music/music.h"
-#include "platform/pinternal.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "platform/run.h"
 #include "sim.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>

@@ -3,3 +3,5 @@
 #include "frontend/controls.h"
 
 WindowControls gControls;
+
+void ForgetControls() { gControls = WindowControls{}; }

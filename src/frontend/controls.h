@@ -19,3 +19,6 @@ struct WindowControls {
     bool musicshown = false;    // the music's volume is the one shown, not the effects'
 };
 extern WindowControls gControls;
+// Every control back as the window first starts: running, at speed 1, at the starting volumes,
+// nothing shown.
+void ForgetControls();

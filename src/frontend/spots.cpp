@@ -32,5 +32,7 @@ const SpotsNews& LastSpots() { return last; }
 
 void SpotsListen(bool on) {
     listening = on;
-    told = last = SpotsNews{};
+    SpotsForget();
 }
+
+void SpotsForget() { told = last = SpotsNews{}; }

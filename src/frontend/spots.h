@@ -44,3 +44,5 @@ void SpotsFlipped();
 // Whether anyone reads the news from now on: the window always, a headless backend when a test
 // asks. Either way the news told so far is forgotten.
 void SpotsListen(bool on);
+// The news told so far forgotten, and whoever listens still listening.
+void SpotsForget();

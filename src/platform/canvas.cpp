@@ -5,6 +5,10 @@
 // glyphs sample by SDL's own arithmetic, two pixels at a time in 64-bit words (fills four at a
 // time with WebAssembly's SIMD, to the same pixels).
 #include "platform/canvas.h"
+#include "platform/records.h"
+#include "platform/screen.h"
+
+#include <SDL.h>
 
 #ifdef __wasm_simd128__
 #include <wasm_simd128.h>

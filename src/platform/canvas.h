@@ -3,7 +3,9 @@
 // blitter gives, on every platform. Everything else still goes through SDL's renderer.
 #pragma once
 
-#include "platform/pinternal.h"
+#include "platform/records.h"
+
+#include <SDL.h>
 
 #include <cstdint>
 

@@ -1,6 +1,9 @@
 // Files written through to the disk beside the program: a disk may take tens of milliseconds to
 // say a file is safe, longer than a frame, so the wait is a thread's, never the frame's.
-#include "platform/pinternal.h"
+#include "platform/filesync.h"
+
+#include "platform/files.h"
+#include "platform/target.h"
 
 #include <cerrno>
 #include <mutex>
@@ -73,3 +76,10 @@ bool SyncFile(std::FILE* file) {
 }
 
 bool SyncFileDone(std::FILE* file) { return takelast(file); }
+
+void SyncReset() {
+    if (syncer.thread.joinable()) syncer.thread.join();
+    syncing = nullptr;
+    running = again = failed = false;
+    failure = 0;
+}

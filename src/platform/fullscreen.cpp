@@ -2,8 +2,10 @@
 // screen. A bare X server (a kiosk, a virtual display) has none to answer, and SDL would then
 // draw for a screen-sized window that never grew, a cropped, zoomed picture: there the window
 // covers the screen itself, which the server does at once.
-#include "platform/pinternal.h"
+#include "platform/screen.h"
+#include "platform/window.h"
 
+#include <SDL.h>
 #include <SDL_syswm.h>
 
 namespace {
@@ -67,6 +69,11 @@ void uncover() {
 }
 
 } // namespace
+
+void FullscreenReset() {
+    covering = false;
+    windowed = SDL_Rect{};
+}
 
 void ToggleFullscreen() {
     if (!gWindow) return;

@@ -1,7 +1,23 @@
 // The headless backends' controls: what the replay runner and the tests use to feed input,
-// watch flips and read back the canvas and the counters.
+// watch flips and read back the canvas, and the counters and logs they read, kept here.
 #include "platform/headless.h"
-#include "platform/pinternal.h"
+
+#include "music/tune.h"
+#include "platform/counters.h"
+#include "platform/input.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+
+#include <SDL.h>
+
+Counters gCounters;
+
+void HeadlessReset() {
+    for (auto& p : gCounters.plays) p.second = 0;
+    gCounters.urls = 0;
+    gCounters.lasturl.clear();
+    gCounters.lost.clear();
+}
 
 void HeadlessSetFlipHook(std::function<void()> hook) { gFlipHook = std::move(hook); }
 uint64_t HeadlessFlips() { return gFlips; }

@@ -2,7 +2,11 @@
 // the game's overlap test (the enemies' hit tests against every bullet, the game's hottest loop)
 // costs a bounding-box test and a few word ANDs; and the runs of those pixels along each row,
 // which the software canvas copies.
-#include "platform/pinternal.h"
+#include "platform/platform.h"
+#include "platform/records.h"
+#include "platform/run.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 
@@ -115,6 +119,7 @@ Image* load(const char* file, int cw, int ch, int first, int count) {
 } // namespace
 
 void SetLoadError(const std::string& why) { loaderror = why; }
+void ImageReset() { loaderror.clear(); }
 const char* LoadError() { return loaderror.c_str(); }
 
 Image* LoadImageFile(const char* file, int) { return load(file, 0, 0, 0, 1); }

@@ -1,6 +1,9 @@
 // Key and mouse state as the game queries it: press counts that a query collects, a held state
 // that forgetting clears until the next press, and the pointer in canvas pixels.
-#include "platform/pinternal.h"
+#include "platform/input.h"
+
+#include "platform/driver.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 
@@ -14,6 +17,8 @@ void pump() {
 bool validkey(int k) { return k >= 0 && k < 512; }
 bool validbutton(int b) { return b >= 0 && b < 8; }
 } // namespace
+
+void InputReset() { gInput = InputState{}; }
 
 void InputKeyDown(int key) {
     if (validkey(key)) gInput.keyhits[key]++;

@@ -1,7 +1,16 @@
 // A game controller beside the mouse, the machine's side of it: SDL's controllers opened and let
 // go as they are plugged in and out, their events turned into the buttons by position and their
 // left sticks read, for what they mean (frontend/pad.h), which acts on the window through a sink.
-#include "platform/pinternal.h"
+#include "platform/pad.h"
+
+#include "frontend/controls.h"
+#include "frontend/offer.h"
+#include "frontend/pad.h"
+#include "platform/driver.h"
+#include "platform/run.h"
+#include "platform/window.h"
+
+#include <SDL.h>
 
 #include <vector>
 
@@ -117,8 +126,10 @@ void PadClose() {
     for (SDL_GameController* p : pads) SDL_GameControllerClose(p);
     pads.clear();
     PadForget();
-    lasttick = 0;
+    PadReset();
 }
+
+void PadReset() { lasttick = 0; }
 
 bool PadEvent(const SDL_Event& e) {
     switch (e.type) {

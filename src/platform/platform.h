@@ -31,8 +31,11 @@ enum class Backend {
 // that holds the executable, then in the installed data folder.
 void PlatformInit(Backend backend);
 
-// Puts every press count, held state, draw setting and clock back to their start values.
-// Used between whole-program runs in one process (tests); the game itself never calls it.
+// Puts back everything a run changes, as the program's first start found it: press counts and
+// held states, draw settings, the clock and the flips, the driver, the window's controls, its
+// notes and its offer, the controller's pointer. The backend, the data's folders, what a program
+// hooked in and the SDL handles of an open window or canvas stay. Used between whole-program
+// runs in one process (tests); the game itself never calls it.
 void PlatformReset();
 
 // Says what went wrong on stderr and ends the program with a non-zero status.

@@ -3,8 +3,19 @@
 // filled rectangles and ovals, and text in the built-in font. On a canvas in memory the water,
 // unturned pictures, see-through fills and upright text go straight into its pixels instead
 // (canvas.cpp), to the same pixels.
+#include "frontend/controls.h"
 #include "frontend/font.h"
+#include "frontend/frontend.h"
+#include "frontend/overlay.h"
 #include "platform/canvas.h"
+#include "platform/counters.h"
+#include "platform/platform.h"
+#include "platform/records.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/target.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +23,10 @@
 #include <numbers>
 #include <utility>
 #include <vector>
+
+DrawState gDraw;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Surface* gCanvas = nullptr;
 
 namespace {
 
@@ -34,6 +49,12 @@ struct Baked {
     uint32_t tint = 0; // r, g, b, alpha, 8 bits each, as baked
 };
 std::map<std::pair<Image*, int>, Baked> baked; // by image and frame
+
+// Room for an oval's runs of pixels and a fan's corners and triangles, kept from one drawing to
+// the next so that drawing them allocates nothing.
+std::vector<SDL_Rect> ovalruns;
+std::vector<SDL_Vertex> fanpoints;
+std::vector<int> fantriangles;
 
 // Without a renderer, or for a frame never shown, every call only keeps the draw state: replays
 // and a continued game catching up run thousands of frames a second this way.
@@ -240,6 +261,15 @@ void RenderOpen(int w, int h) {
     Cls(); // a freshly opened window is black
 }
 
+void RenderOffscreen(int w, int h) {
+    if (gCanvas) return;
+    gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    gRenderer = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+    if (!gRenderer)
+        Fatal((std::string("cannot make the offscreen canvas: ") + SDL_GetError()).c_str());
+    Cls(); // opaque black, as a fresh window is: shots of the first frames stay readable
+}
+
 void RenderPresent() {
     if (!viasdl()) return;
     if (gCanvas) {
@@ -320,6 +350,8 @@ void Cls() {
     SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
     SDL_RenderClear(gRenderer);
 }
+
+void DrawReset() { gDraw = DrawState{}; }
 
 void SetBlend(int mode) { gDraw.blend = mode; }
 void SetColor(int r, int g, int b) { gDraw.r = r, gDraw.g = g, gDraw.b = b; }
@@ -417,8 +449,7 @@ void DrawOval(float x, float y, float w, float h) {
         float left = std::min(x, x + w), top = std::min(y, y + h);
         float rx = std::fabs(w) / 2, ry = std::fabs(h) / 2, cx = left + rx, cy = top + ry;
         if (rx <= 0 || ry <= 0) return;
-        static std::vector<SDL_Rect> runs;
-        runs.clear();
+        ovalruns.clear();
         int first = std::max(0, int(std::ceil(top - 0.5f)));
         int last = std::min(canvash - 1, int(std::ceil(top + 2 * ry - 0.5f)) - 1);
         for (int row = first; row <= last; row++) {
@@ -426,9 +457,9 @@ void DrawOval(float x, float y, float w, float h) {
             if (dy * dy >= 1) continue;
             float half = rx * std::sqrt(1 - dy * dy);
             int a = int(std::ceil(cx - half - 0.5f)), b = int(std::ceil(cx + half - 0.5f));
-            if (b > a) runs.push_back({a, row, b - a, 1});
+            if (b > a) ovalruns.push_back({a, row, b - a, 1});
         }
-        if (!runs.empty()) fill(runs.data(), int(runs.size()));
+        if (!ovalruns.empty()) fill(ovalruns.data(), int(ovalruns.size()));
         return;
     }
     // A fan of triangles about the centre, fine enough that its edge looks round at any size.
@@ -436,16 +467,15 @@ void DrawOval(float x, float y, float w, float h) {
     float size = std::fabs(w * gDraw.sx) + std::fabs(h * gDraw.sy);
     int n = std::clamp(int(size), 16, 256);
     Placer p(x, y);
-    static std::vector<SDL_Vertex> v;
-    static std::vector<int> tri;
-    v.assign(1, vertex(p.at(w / 2, h / 2)));
-    tri.clear();
+    fanpoints.assign(1, vertex(p.at(w / 2, h / 2)));
+    fantriangles.clear();
     for (int i = 0; i < n; i++) {
         float t = 2 * std::numbers::pi_v<float> * float(i) / float(n);
-        v.push_back(vertex(p.at(w / 2 * (1 + std::cos(t)), h / 2 * (1 + std::sin(t)))));
-        tri.insert(tri.end(), {0, 1 + i, 1 + (i + 1) % n});
+        fanpoints.push_back(vertex(p.at(w / 2 * (1 + std::cos(t)), h / 2 * (1 + std::sin(t)))));
+        fantriangles.insert(fantriangles.end(), {0, 1 + i, 1 + (i + 1) % n});
     }
-    SDL_RenderGeometry(gRenderer, nullptr, v.data(), int(v.size()), tri.data(), int(tri.size()));
+    SDL_RenderGeometry(gRenderer, nullptr, fanpoints.data(), int(fanpoints.size()),
+                       fantriangles.data(), int(fantriangles.size()));
 }
 
 void DrawTextAt(const char* text, float x, float y) {

@@ -4,7 +4,15 @@
 // silently.
 #include "music/mixing.h"
 #include "music/music.h"
-#include "platform/pinternal.h"
+#include "music/tune.h"
+#include "platform/counters.h"
+#include "platform/platform.h"
+#include "platform/records.h"
+#include "platform/run.h"
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -129,6 +137,16 @@ void SoundClose() {
     cued = -1;
     gain = -1;
     device = false;
+}
+
+void SoundReset() {
+    // An open device stays open; one that was missing is asked for, and missed aloud, again.
+    tried = device;
+    SoundHold(false);
+    wanted = -1;
+    level = kMusicVolume;
+    std::fill(std::begin(started), std::end(started), Uint64(0));
+    playsmade = 0;
 }
 
 Sound* LoadSoundFile(const char* file, int) {

@@ -1,24 +1,39 @@
-// Start-up of the chosen backend, the frame pacing of Flip, pauses, the clock, the program's
-// end and the search for data files.
-#include "platform/pinternal.h"
+// Start-up of the chosen backend and its reset between runs, the frame pacing of Flip, pauses,
+// the clock, the program's end and the search for data files.
+#include "frontend/controls.h"
+#include "frontend/notes.h"
+#include "frontend/offer.h"
+#include "frontend/pad.h"
+#include "frontend/spots.h"
+#include "platform/counters.h"
+#include "platform/driver.h"
+#include "platform/files.h"
+#include "platform/filesync.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/pacing.h"
+#include "platform/pad.h"
+#include "platform/platform.h"
+#include "platform/records.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/target.h"
+#include "platform/window.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
-DrawState gDraw;
 Backend gBackend = Backend::HeadlessNone;
-SDL_Window* gWindow = nullptr;
-SDL_Renderer* gScreen = nullptr;
-SDL_Renderer* gRenderer = nullptr;
-SDL_Surface* gCanvas = nullptr;
 int64_t gVirtualMillis = 0;
 std::function<void()> gFlipHook;
 Driver* gDriver = nullptr;
 uint64_t (*gStateProbe)() = nullptr;
 uint64_t gFlips = 0;
 bool gFrameHeld = false;
-Counters gCounters;
 std::vector<std::string> gDataFolders;
 std::string gCaption;
 
@@ -35,6 +50,49 @@ int screenw = 0, screenh = 0; // the window's canvas as the game asked for it, p
 bool spotsheard = false;      // a test listens to the game's targets under a headless backend
 
 bool headless() { return gBackend != Backend::Window; }
+
+// Opens the window (and the sound) at the size the game asked for, unless it is open already.
+void showscreen() {
+    if (screenw == 0) return;
+    WindowOpen(screenw, screenh);
+    SoundOpen();
+}
+
+// The run's own, back to its start: no flip yet and the headless clock at 0, the pacing's
+// schedule not begun, the player alone, no screen asked for and no caption. The backend and the
+// data's folders are PlatformInit's, the hooks the programs' and the tests' own.
+void resetrun() {
+    gVirtualMillis = 0;
+    gFlips = 0;
+    gDriver = nullptr;
+    gFrameHeld = false;
+    gCaption.clear();
+    slot = Clock::time_point{};
+    slotset = false;
+    paced = 0;
+    screenw = screenh = 0;
+}
+
+// Everything the platform and the window's furniture keep from one call to the next, put back
+// as the program's first start found it, owner by owner, in this order. What stays, and why, is
+// listed beside these in tests/test_platformstate.cpp, which fails for state nobody decided on.
+constexpr void (*kResets[])() = {
+    resetrun,        // the clock, the flips, the pacing, the driver, the screen, the caption
+    InputReset,      // presses, held buttons and the pointer (input.cpp)
+    DrawReset,       // the colour, alpha, angle, scale and blend in force (render.cpp)
+    WindowReset,     // the window's queued input, its close request, the catch-up's timer
+    FullscreenReset, // no screen covered by hand (fullscreen.cpp)
+    PadReset,        // the controller's clock, for its stick (pad.cpp)
+    SoundReset,      // the music asked for and its level, the pause, the channels' ages
+    SyncReset,       // the last sync waited for, its outcome forgotten (filesync.cpp)
+    HeadlessReset,   // sounds played, pages opened, lives lost (headless.cpp)
+    ImageReset,      // no load has failed (image.cpp)
+    ForgetControls,  // pause, speed, volumes, scaling: the window's own controls
+    ForgetNotes,     // the note and the progress line
+    ForgetOffer,     // no offer made, none up
+    PadForget,       // the controller's meaning: none in use, the pointer at its start
+    SpotsForget,     // the game's news of its targets, told and last
+};
 
 } // namespace
 
@@ -60,18 +118,7 @@ void HeadlessListenSpots(bool on) {
 }
 
 void PlatformReset() {
-    gDraw = DrawState{};
-    gInput = InputState{};
-    gVirtualMillis = 0;
-    gFlips = 0;
-    gFrameHeld = false;
-    for (auto& p : gCounters.plays) p.second = 0;
-    gCounters.urls = 0;
-    gCounters.lasturl.clear();
-    gCounters.lost.clear();
-    slotset = false;
-    paced = 0;
-    gControls = WindowControls{};
+    for (auto reset : kResets) reset();
 }
 
 std::string FindDataFile(const char* file, std::string* looked) {
@@ -104,22 +151,10 @@ void SetCaption(const char* caption) {
 void OpenScreen(int w, int h, int, int, int) {
     if (gBackend == Backend::Window) {
         screenw = w, screenh = h;
-        if (!(gDriver && gDriver->screenheld(gFlips))) ShowScreen();
+        if (!(gDriver && gDriver->screenheld(gFlips))) showscreen();
     } else if (gBackend == Backend::HeadlessSoft) {
-        if (!gCanvas) {
-            gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            gRenderer = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
-            if (!gRenderer)
-                Fatal((std::string("cannot make the offscreen canvas: ") + SDL_GetError()).c_str());
-            Cls(); // opaque black, as a fresh window is: shots of the first frames stay readable
-        }
+        RenderOffscreen(w, h);
     }
-}
-
-void ShowScreen() {
-    if (screenw == 0) return;
-    WindowOpen(screenw, screenh);
-    SoundOpen();
 }
 
 void PaceFrame() {
@@ -155,7 +190,7 @@ void Flip(int) {
         }
         // The last frame a continued game replays is drawn in the window.
         gFrameHeld = gDriver->screenheld(gFlips);
-        if (!gWindow && !gFrameHeld) ShowScreen();
+        if (!gWindow && !gFrameHeld) showscreen();
     }
     // A continued game catching up with its recording plays those frames back to back,
     // unseen and unheard, with no input but the recording's.

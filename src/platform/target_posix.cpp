@@ -1,6 +1,8 @@
 // Linux and the other Unix desktops: data beside the program or in the installed share folder,
 // the state folder of the XDG base directories, and frame waits that sleep, then spin.
-#include "platform/pinternal.h"
+#include "platform/target.h"
+
+#include <SDL.h>
 
 #include <csignal>
 #include <cstdlib>

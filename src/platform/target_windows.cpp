@@ -1,7 +1,9 @@
 // Windows: the data in the "data" folder beside the program (a zip unpacked anywhere, or the
 // installed game) or beside it directly, the state folder under %LOCALAPPDATA%, frame waits
 // on a system timer set to tick every millisecond, and the program's end when Windows asks.
-#include "platform/pinternal.h"
+#include "platform/target.h"
+
+#include <SDL.h>
 
 #include <windows.h>
 
@@ -17,6 +19,12 @@ namespace {
 
 // Set once Windows asks the program to end; the window reads it between frames.
 std::atomic<bool> endasked{false};
+
+// What TargetInit does once a process, however many runs it starts: the prompt's console looked
+// for, Windows' requests to end answered, the system timer's finer tick asked for (and got).
+bool consoleseen = false;
+bool endwatched = false;
+bool finetimer = false;
 
 // After a console's close, a logoff or a shutdown Windows ends the process as soon as it is
 // answered, or five seconds on: the answer waits this long for the game to end itself, which
@@ -65,9 +73,8 @@ void TargetInit(bool window) {
     // borrows the prompt's console, so that --help and the game's messages are seen there.
     // Started from Explorer there is none to borrow; under a shell's redirection there are
     // handles already.
-    static bool console = false;
-    if (!console) {
-        console = true;
+    if (!consoleseen) {
+        consoleseen = true;
         HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
         if ((err == nullptr || err == INVALID_HANDLE_VALUE) &&
             AttachConsole(ATTACH_PARENT_PROCESS)) {
@@ -78,16 +85,14 @@ void TargetInit(bool window) {
     }
     // The window's game ends as its close button ends it when Windows asks, so that the game in
     // play is kept whole. Attaching to a console resets its handlers: this comes after.
-    static bool asking = false;
-    if (window && !asking) {
-        asking = true;
+    if (window && !endwatched) {
+        endwatched = true;
         SetConsoleCtrlHandler(onconsole, TRUE);
         if (HANDLE t = CreateThread(nullptr, 0, watchsession, nullptr, 0, nullptr)) CloseHandle(t);
     }
     // The system timer ticks every 15.6 ms unless a program asks for finer: a sleep could then
     // overrun a frame's 16 ms slot by a whole frame. Windows undoes this when the program ends.
-    static bool fine = false;
-    if (window && !fine) fine = timeBeginPeriod(1) == TIMERR_NOERROR;
+    if (window && !finetimer) finetimer = timeBeginPeriod(1) == TIMERR_NOERROR;
 }
 
 std::vector<std::string> TargetDataFolders() {

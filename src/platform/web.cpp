@@ -4,8 +4,15 @@
 // the page reads them, and how the end of the program looks. The page's side of each is
 // JavaScript (web/library_*.js), reached through webjs.h.
 // This is the web's target file (target.h): only the Emscripten build compiles it.
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "platform/platform.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/target.h"
 #include "platform/webjs.h"
+
+#include <SDL.h>
 
 #include <emscripten.h>
 #ifdef __wasm_simd128__
@@ -24,6 +31,9 @@ bool staged = false; // the last frame was handed to the page's own showing (web
 bool waited = false; // and the program waited for the one before it to be shown
 double nextdue = 0;  // when the next frame handed over is to be shown
 double work = 0;     // the last frame's own work, in milliseconds
+
+std::vector<uint64_t> pagepixels; // the canvas in the page's byte order, kept for its room
+bool renderertold = false;        // the page knows the renderer SDL settled on
 
 } // namespace
 
@@ -105,7 +115,6 @@ bool TargetShowCanvas(const SDL_Surface* canvas) {
     // SDL would copy the canvas to a texture, convert it to the page's byte order on the way
     // to its window surface, copy that into the page and make it opaque there: four passes over
     // every pixel where this is one, and a third of the page's frame.
-    static std::vector<uint64_t> rgba;
     SDL_RendererInfo info;
     bool ours = canvas && gScreen && SDL_GetRendererInfo(gScreen, &info) == 0 &&
                 info.flags & SDL_RENDERER_SOFTWARE && canvas->w % 2 == 0 &&
@@ -121,9 +130,9 @@ bool TargetShowCanvas(const SDL_Surface* canvas) {
     waited = webwaitshown(nextdue + 2) != 0;
     // Two pixels a step (four with SIMD): red and blue change places, and alpha is made opaque.
     size_t pairs = size_t(canvas->w) * size_t(canvas->h) / 2;
-    rgba.resize(pairs);
+    pagepixels.resize(pairs);
     const auto* in = static_cast<const uint64_t*>(canvas->pixels);
-    uint64_t* out = rgba.data();
+    uint64_t* out = pagepixels.data();
     constexpr uint64_t kGreen = 0x0000ff000000ff00u, kLow = 0x000000ff000000ffu;
     size_t i = 0;
 #ifdef __wasm_simd128__
@@ -138,16 +147,15 @@ bool TargetShowCanvas(const SDL_Surface* canvas) {
         uint64_t v = in[i];
         out[i] = 0xff000000ff000000u | (v & kGreen) | (v >> 16 & kLow) | (v & kLow) << 16;
     }
-    staged = webstage(rgba.data(), canvas->w, canvas->h, nextdue) != 0;
+    staged = webstage(pagepixels.data(), canvas->w, canvas->h, nextdue) != 0;
     return staged;
 }
 
 void TargetFlipped() {
-    static bool told = false;
     SDL_RendererInfo info;
-    if (!told && gScreen && SDL_GetRendererInfo(gScreen, &info) == 0) {
+    if (!renderertold && gScreen && SDL_GetRendererInfo(gScreen, &info) == 0) {
         webrendererused(info.name);
-        told = true;
+        renderertold = true;
     }
     webpresented(staged ? work : emscripten_get_now() - woke);
     if (gStateProbe) {

@@ -3,8 +3,13 @@
 // everything the keys do; the taps of a finger, which the page tells from a pinch; and where a
 // life is lost, which a zoomed picture points to. Built into the web version only, beside
 // web.cpp (see target.h).
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "frontend/pad.h"
+#include "platform/screen.h"
+#include "platform/target.h"
 #include "platform/webjs.h"
+
+#include <SDL.h>
 
 #include <emscripten.h>
 

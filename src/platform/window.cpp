@@ -1,24 +1,43 @@
 // The real window: opening it with its renderer, turning its events into the game's input,
 // keeping it responsive through the game's pauses and while the player holds the game, and
 // closing it. The window's own keys are taken out before the game looks (windowkeys.cpp).
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "frontend/frontend.h"
+#include "frontend/notes.h"
+#include "frontend/offer.h"
+#include "frontend/overlay.h"
+#include "frontend/pad.h"
+#include "platform/driver.h"
+#include "platform/input.h"
+#include "platform/pad.h"
+#include "platform/platform.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/target.h"
+#include "platform/window.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
 
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gScreen = nullptr;
+
 namespace {
 
-int canvasw = 840, canvash = 480; // pixels
-bool closeasked = false;          // the window's close button, or the system, asked to end
-bool reshow = false;              // the window was resized or uncovered: show the frame again
-Uint64 lastpump = ~0ull;          // SDL_GetTicks64 of the last event handling, if any
-std::deque<InputEvent> pending;   // the game's input, in arrival order, not yet handed over
-uint64_t downflip = 0;            // the left button's release waits while the flips are below it
-bool downmidframe = false;        // its press was handed over in the middle of a frame
-bool swallowed = false;           // the left button went down in the letterbox bars
-uint64_t shownoverlay = ~0ull;    // OverlayKey() of the picture on screen
-uint64_t showncontrols = ~0ull;   // and its ControlsKey()
+int canvasw = kCanvasW, canvash = kCanvasH; // pixels
+bool closeasked = false;        // the window's close button, or the system, asked to end
+bool reshow = false;            // the window was resized or uncovered: show the frame again
+Uint64 lastpump = ~0ull;        // SDL_GetTicks64 of the last event handling, if any
+std::deque<InputEvent> pending; // the game's input, in arrival order, not yet handed over
+uint64_t downflip = 0;          // the left button's release waits while the flips are below it
+bool downmidframe = false;      // its press was handed over in the middle of a frame
+bool swallowed = false;         // the left button went down in the letterbox bars
+uint64_t shownoverlay = ~0ull;  // OverlayKey() of the picture on screen
+uint64_t showncontrols = ~0ull; // and its ControlsKey()
 
 // The Escape by which a game in play ends when its window is closed.
 enum class CloseEscape { None, Queued, Given };
@@ -312,12 +331,8 @@ void WindowCatchingUp() {
     answerclose();
 }
 
-void WindowOpen(int w, int h) {
-    if (gWindow) return;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        Fatal((std::string("cannot start the video: ") + SDL_GetError()).c_str());
-    PadOpen();
-    canvasw = w, canvash = h;
+void WindowReset() {
+    canvasw = kCanvasW, canvash = kCanvasH;
     pending.clear();
     downflip = 0, downmidframe = false, swallowed = false, reshow = false,
     shownoverlay = showncontrols = ~0ull;
@@ -326,6 +341,15 @@ void WindowOpen(int w, int h) {
     // first handling of this one's events.
     lastpump = ~0ull;
     catchbegan = catchtold = 0;
+}
+
+void WindowOpen(int w, int h) {
+    if (gWindow) return;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        Fatal((std::string("cannot start the video: ") + SDL_GetError()).c_str());
+    PadOpen();
+    WindowReset();
+    canvasw = w, canvash = h;
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                h, TargetWindowFlags());
     if (!gWindow) Fatal((std::string("cannot open the window: ") + SDL_GetError()).c_str());

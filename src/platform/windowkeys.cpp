@@ -2,7 +2,14 @@
 // screen and whole-number scaling.
 // They change how the game is shown and paced, never what it plays, so the game's key queries
 // never see them and a recording holds none of them.
-#include "platform/pinternal.h"
+#include "frontend/controls.h"
+#include "music/mixing.h"
+#include "platform/platform.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 
