@@ -2,6 +2,7 @@
 // that forgetting clears until the next press, and the pointer in canvas pixels.
 #include "platform/input.h"
 
+#include "frontend/frontend.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
 
@@ -33,8 +34,8 @@ void InputMouseUp(int button) {
 }
 void InputPointer(int x, int y) {
     // The game's grid arithmetic assumes a pointer inside the canvas.
-    gInput.px = std::clamp(x, 0, 839);
-    gInput.py = std::clamp(y, 0, 479);
+    gInput.px = std::clamp(x, 0, kCanvasW - 1);
+    gInput.py = std::clamp(y, 0, kCanvasH - 1);
 }
 void InputFocusChanged() {
     std::fill(std::begin(gInput.keyhits), std::end(gInput.keyhits), 0);

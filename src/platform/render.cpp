@@ -35,7 +35,7 @@ namespace {
 // next.
 SDL_Texture* target = nullptr;
 SDL_Texture* shown = nullptr;
-int canvasw = 840, canvash = 480; // pixels
+int canvasw = kCanvasW, canvash = kCanvasH; // pixels
 
 SDL_Texture* fonttex = nullptr;    // the 96 glyphs side by side, white where set
 SDL_Texture* screenfont = nullptr; // the same for the screen's overlays, when it is not gRenderer

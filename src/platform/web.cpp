@@ -5,6 +5,7 @@
 // JavaScript (web/library_*.js), reached through webjs.h.
 // This is the web's target file (target.h): only the Emscripten build compiles it.
 #include "frontend/controls.h"
+#include "frontend/frontend.h"
 #include "platform/platform.h"
 #include "platform/run.h"
 #include "platform/screen.h"
@@ -178,7 +179,7 @@ void TargetEnd(int status) {
     SetDrawScale(1, 1);
     SetColor(0, 0, 0);
     SetAlpha(0.6f);
-    DrawRect(0, 200, 840, 80);
+    DrawRect(0, 200, kCanvasW, 80);
     SetColor(255, 255, 255);
     SetAlpha(1);
     SetDrawScale(3, 3);
