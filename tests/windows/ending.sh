@@ -48,12 +48,7 @@ for how in close session ctrlc; do
     what="korbeth-td.exe asked to end ($how)"
     rm -rf "$kept"
     startending "$how"
-    waitfor 180 titleshown || { cat "$work/err"; fail "$what: no title"; }
-    click 400 300
-    waitfor 60 playing || { cat "$work/err"; fail "$what: the click did not start a game"; }
-    click 685 85
-    click 95 35
-    key space
+    startwave 300
     waitfor 60 keptpast 0 1 || fail "$what: nothing kept in $kept"
     from=$(lastflip "$(keptfile)")
     waitfor 180 keptpast "$from" 300 || fail "$what: the kept game stands at $(lastflip "$(keptfile)")"

@@ -16,12 +16,7 @@ what="korbeth-td.exe keeping a game"
 (cd "$game" && exec env SDL_AUDIODRIVER=dummy "$wine" korbeth-td.exe </dev/null >/dev/null \
     2>"$work/err") &
 pid=$!
-waitfor 180 titleshown || { cat "$work/err"; fail "$what: no title"; }
-click 400 300
-waitfor 60 playing || { cat "$work/err"; fail "$what: the click did not start a game"; }
-click 685 85
-click 95 35
-key space
+startwave 300
 waitfor 180 inwave || fail "$what: nothing kept in $kept with its first checksum"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true

@@ -145,6 +145,16 @@ moneychanged() {
 }
 recorded() { grep -q "^# checksum 600 " "$1" 2>/dev/null; }
 exited() { ! kill -0 "$pid" 2>/dev/null; }
+# From the title, as a player would: a click to begin at (400, $1), a gun bought and placed, and
+# Space; fails with $what when the title or the game does not come.
+startwave() {
+    waitfor 180 titleshown || { cat "$work/err"; fail "$what: no title"; }
+    click 400 "$1"
+    waitfor 60 playing || { cat "$work/err"; fail "$what: the click did not start a game"; }
+    click 685 85
+    click 95 35
+    key space
+}
 # Waits for the game to end, then fails with `$1` (what did not end it) unless it ended with
 # status 0.
 endsclean() {
@@ -282,12 +292,7 @@ playinstalled() {
 }
 what="the installed game"
 playinstalled
-waitfor 180 titleshown || { cat "$work/err"; fail "$what: no title"; }
-click 400 220
-waitfor 60 playing || { cat "$work/err"; fail "$what: the click did not start a game"; }
-click 685 85
-click 95 35
-key space
+startwave 220
 keptfile() { ls "$games"/*.txt 2>/dev/null | head -1; }
 keptrecorded() { recorded "$(keptfile)"; }
 waitfor 180 keptrecorded || fail "$what: no game kept in $games with a checksum"
