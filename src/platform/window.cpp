@@ -161,6 +161,7 @@ void collect() {
 // is the one Escape would have left; the screens that take no Escape (the title, the victory,
 // the pause after a lost game) are ended by the window two frames after the game was handed it.
 void answerclose() {
+    if (TargetEndAsked()) closeasked = true;
     if (!closeasked) return;
     Feed f = CurrentFeed();
     if (f == Feed::Driver) WindowEnd(gDriver->end(gFlips, false));
@@ -295,7 +296,6 @@ void WindowAwaitOffer() {
             }
             offerevent(e);
         }
-        if (TargetEndAsked()) closeasked = true;
         answerclose();
         if (OfferUp()) {
             PadTick();
@@ -306,7 +306,6 @@ void WindowAwaitOffer() {
 }
 
 void WindowCatchingUp() {
-    if (TargetEndAsked()) closeasked = true;
     answerclose();
     if (!gWindow) return;
     // Short catch-ups pass unnoticed; a long one says how far it has come a few times a second,
@@ -328,7 +327,6 @@ void WindowCatchingUp() {
             handle(e);
     ShowFrame();
     WindowNoteShown();
-    answerclose();
 }
 
 void WindowReset() {
