@@ -118,6 +118,16 @@ void LifeLost(float x, float y);
 // window only: the headless backends play none.
 void PlayMusic(Tune tune, int level = 0);
 
+// ---- Snapshots ----
+
+// What the platform keeps that the game's next frames read or the headless runs count, as bytes
+// of this build's own layout: the input's presses, held buttons and pointer, the draw settings in
+// force, the flips so far, the headless clock, and the sounds, pages and lives the headless
+// backends have counted. A snapshot of the game carries them beside the state block.
+std::string PlatformSnapshot();
+// Puts back what PlatformSnapshot gave; false, changing nothing, for bytes it did not write.
+bool PlatformRestore(const std::string& bytes);
+
 // ---- The window game's start-up (window backend only) ----
 
 // Ends the program with a one-line message when no screen can show the window. A video driver

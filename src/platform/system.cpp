@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 Backend gBackend = Backend::HeadlessNone;
 int64_t gVirtualMillis = 0;
@@ -178,7 +180,15 @@ void Flip(int) {
     gFlips++;
     if (headless()) {
         gVirtualMillis += FrameStepMs(paced++);
+        // A driver is asked as the window asks it, so that its sessions play headless too; the
+        // runner's hook comes after its word, and may ask it for something before the next frame.
+        if (gDriver) {
+            if (gDriver->flipped(gFlips) == Next::Stop)
+                throw ProgramExit{gDriver->end(gFlips, false), ""};
+            gFrameHeld = gDriver->screenheld(gFlips);
+        }
         if (gFlipHook) gFlipHook();
+        if (gDriver) gDriver->framestart(gFlips);
         return;
     }
     if (gDriver) {
@@ -220,7 +230,7 @@ int ClockMillis() {
 }
 
 void ExitProgram() {
-    if (headless()) throw ProgramExit{0, ""};
+    if (headless()) throw ProgramExit{gDriver ? gDriver->end(gFlips, true) : 0, ""};
     // The recording's end is written first: a page keeps it, and its program stops in
     // TargetEnd, inside WindowEnd.
     WindowEnd(gDriver ? gDriver->end(gFlips, true) : 0);
@@ -251,3 +261,96 @@ void SetStateProbe(uint64_t (*checksum)()) { gStateProbe = checksum; }
 std::string StateFolder() { return TargetStateFolder(); }
 bool LockFile(std::FILE* file, bool exclusive) { return TargetLockFile(file, exclusive); }
 bool MakeNewFile(const std::string& path) { return TargetMakeNewFile(path); }
+
+// ---- Snapshots ----
+
+namespace {
+
+// The bytes of plain values, in this build's own layout (every target is little-endian), and
+// their reading back, which fails once it would run past the end.
+struct Out {
+    std::string s;
+    template <class T> void put(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        s.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    void put(const std::string& v) {
+        put(uint32_t(v.size()));
+        s += v;
+    }
+};
+
+struct In {
+    const std::string& s;
+    size_t at = 0;
+    bool ok = true;
+    template <class T> void get(T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (!ok || s.size() - at < sizeof v) {
+            ok = false;
+            return;
+        }
+        std::memcpy(&v, s.data() + at, sizeof v);
+        at += sizeof v;
+    }
+    void get(std::string& v) {
+        uint32_t n = 0;
+        get(n);
+        if (!ok || s.size() - at < n) {
+            ok = false;
+            return;
+        }
+        v.assign(s, at, n);
+        at += n;
+    }
+};
+
+} // namespace
+
+std::string PlatformSnapshot() {
+    Out o;
+    o.put(gInput);
+    o.put(gDraw);
+    o.put(gFlips);
+    o.put(gVirtualMillis);
+    o.put(paced);
+    o.put(uint32_t(gCounters.plays.size()));
+    for (const auto& [file, n] : gCounters.plays) o.put(file), o.put(n);
+    o.put(gCounters.urls);
+    o.put(gCounters.lasturl);
+    o.put(uint32_t(gCounters.lost.size()));
+    for (const auto& [x, y] : gCounters.lost) o.put(x), o.put(y);
+    return o.s;
+}
+
+bool PlatformRestore(const std::string& bytes) {
+    In in{bytes};
+    InputState input;
+    DrawState draw;
+    uint64_t flips = 0, pacedto = 0;
+    int64_t millis = 0;
+    in.get(input), in.get(draw), in.get(flips), in.get(millis), in.get(pacedto);
+    // The sounds are counted in the order this program loaded them: another order is another
+    // program's snapshot.
+    uint32_t n = 0;
+    in.get(n);
+    if (!in.ok || n != gCounters.plays.size()) return false;
+    std::vector<int> plays(n);
+    for (uint32_t i = 0; i < n && in.ok; i++) {
+        std::string file;
+        in.get(file), in.get(plays[i]);
+        if (file != gCounters.plays[i].first) return false;
+    }
+    Counters counted = gCounters;
+    in.get(counted.urls), in.get(counted.lasturl);
+    in.get(n);
+    if (!in.ok || n > (bytes.size() - in.at) / sizeof(std::pair<float, float>)) return false;
+    counted.lost.resize(n);
+    for (auto& [x, y] : counted.lost) in.get(x), in.get(y);
+    if (!in.ok || in.at != bytes.size()) return false;
+    for (uint32_t i = 0; i < plays.size(); i++) counted.plays[i].second = plays[i];
+    gInput = input, gDraw = draw, gFlips = flips, gVirtualMillis = millis, paced = pacedto;
+    gCounters = std::move(counted);
+    gFrameHeld = gDriver && gDriver->screenheld(gFlips);
+    return true;
+}

@@ -21,6 +21,16 @@ void Player::start() {
     while (next < events.size() && events[next].tick <= 0) GiveInput(events[next++].input());
 }
 
+void Player::rewind(int64_t tick) {
+    auto after = [&](const auto& list) {
+        size_t i = 0;
+        while (i < list.size() && list[i].tick <= tick) i++;
+        return i;
+    };
+    next = after(events);
+    verdict.next = after(verdict.want.every);
+}
+
 bool Player::wantsum(int64_t tick) const {
     const auto& every = verdict.want.every;
     return tick == lastflip || (verdict.next < every.size() && every[verdict.next].tick == tick);

@@ -29,6 +29,9 @@ class Player {
     void pauseafter(int64_t tick) { pauseat = tick; }
     // Hands the game the input that is pending before the first frame.
     void start();
+    // Takes the player back or on to just after flip `tick` (its input handed over), where a
+    // snapshot put the game; what it has found wrong so far stays found.
+    void rewind(int64_t tick);
     // Whether flipped() needs the state's checksum after flip `tick`.
     bool wantsum(int64_t tick) const;
     // After flip `tick`: checks it, hands over its input and says what comes next.
@@ -40,6 +43,7 @@ class Player {
 
     const ReplayCheck& check() const { return verdict; }
     int64_t last() const { return lastflip; }
+    const std::vector<ScriptEvent>& input() const { return events; }
     bool continuing() const { return goeson; }
 
   private:

@@ -8,9 +8,11 @@
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "replay/games.h"
+#include "replay/keyframes.h"
 #include "replay/player.h"
 #include "replay/recorder.h"
 #include "state/checksum.h"
+#include "state/snapshot.h"
 #include "state/state.h"
 
 #include <algorithm>
@@ -59,6 +61,14 @@ class Session : public Driver {
     bool said = false;    // the player said Stop: the replay is over
     std::string outcomes; // what watching came to, once it is over
 
+    // ---- Seeking while watching ----
+    std::optional<Player> scanner; // the first play, unseen, that makes the keyframes
+    Keyframes keys;
+    int64_t from = -1;    // the flip to open the recording at, once it is played through
+    int64_t asked = -1;   // a seek asked for and not yet begun, or -1
+    bool seeking = false; // playing unseen to `target`, drawing from `drawat` on
+    int64_t target = 0, drawat = 0;
+
     // ---- Continuing ----
     OwnedFile source;       // the file continued, held (and locked) until the game goes live
     std::string sourcetext; // what it held
@@ -69,12 +79,14 @@ class Session : public Driver {
     std::chrono::steady_clock::time_point started; // when continuing began, for the figure told
 
     Feed feed() const override {
-        if (player) return player->continuing() ? Feed::Unseen : Feed::Driver;
+        if (player) return player->continuing() || scanner || seeking ? Feed::Unseen : Feed::Driver;
         return rec.recording() ? Feed::PlayerFramed : Feed::Player;
     }
 
     // The window opens only for the last frame a continued game replays.
     bool screenheld(uint64_t flips) const override {
+        if (scanner) return true;
+        if (seeking) return int64_t(flips) + 1 < drawat;
         return player && player->continuing() && int64_t(flips) + 1 < player->last();
     }
 
@@ -91,18 +103,28 @@ class Session : public Driver {
                             waveon != 0);
             return Next::GoOn;
         }
+        if (scanner) return scan(tick);
         Next next = player->flipped(tick, player->wantsum(tick) ? statechecksum() : 0);
+        if (seeking) {
+            // Silent and unseen to the flip asked for, where a pause asked for there holds.
+            if (tick < target && next == Next::Pause) next = Next::GoOn;
+            if (tick >= target) seeking = false;
+        }
         if (!player->continuing()) tell();
         if (next == Next::Stop) said = true;
         if (next == Next::GoLive) golive(tick);
         return next;
     }
 
-    void framestart(uint64_t) override { rec.framestart(); }
+    void framestart(uint64_t flips) override {
+        rec.framestart();
+        if (asked >= 0 && !scanner) goseek(int64_t(flips));
+    }
 
     int end(uint64_t flips, bool bygame) override {
         int64_t tick = int64_t(flips);
         int status = 0;
+        if (scanner) endscan(tick); // the recording's game ended before its file did
         if (player && player->continuing()) {
             // Refused as soon as it played differently, before anything of it was changed; or
             // the game ended before its recording did.
@@ -136,6 +158,15 @@ class Session : public Driver {
     }
 
     std::string outcome() const override { return outcomes; }
+    const Timeline* timeline() const override {
+        return player && !player->continuing() && !scanner ? &keys.timeline() : nullptr;
+    }
+
+    void seek(int64_t flip) override {
+        if (!player || player->continuing()) return;
+        asked = std::clamp<int64_t>(flip, 1, std::max<int64_t>(player->last() - 1, 1));
+    }
+
     uint64_t catchupend() const override {
         return player && player->continuing() ? uint64_t(std::max<int64_t>(player->last(), 0)) : 0;
     }
@@ -166,6 +197,9 @@ class Session : public Driver {
         sourcetext.clear();
     }
 
+    Next scan(int64_t tick);
+    [[noreturn]] void endscan(int64_t tick);
+    void goseek(int64_t now);
     void golive(int64_t tick);
     void tellleftout(int64_t tick);
     void goonhere(int64_t tick, const std::string& after);
@@ -181,6 +215,40 @@ Session& fresh() {
     current = std::make_unique<Session>();
     SetDriver(current.get());
     return *current;
+}
+
+// The first play of a watched recording, unseen, before anything shows: the keyframes are made
+// on the way, and it ends where the recording does or first plays differently.
+Next Session::scan(int64_t tick) {
+    Next next = scanner->flipped(tick, scanner->wantsum(tick) ? statechecksum() : 0);
+    keys.played(tick, atloopflip(), waveon != 0);
+    if (next == Next::Stop || !scanner->check().ok()) endscan(tick);
+    return Next::GoOn;
+}
+
+// The recording is played through: back to its start, or on to the flip it is opened at.
+void Session::endscan(int64_t tick) {
+    scanner.reset();
+    keys.done(std::min(tick, player->last()));
+    if (asked < 0 && from > 0) seek(from);
+    if (asked >= 0) goseek(-1);
+    player->rewind(0);
+    throw Rewind{};
+}
+
+// Takes the game to the flip asked for, after flip `now` (-1: the game is not where the player
+// stands): played on unseen from here when no keyframe is nearer, else from the keyframe, to
+// which the game is unwound. The frames before the one that begins the picture of the flip
+// asked for are neither drawn nor heard.
+void Session::goseek(int64_t now) {
+    target = asked;
+    asked = -1;
+    drawat = keys.drawfrom(target);
+    const Keyframe& key = keys.before(drawat);
+    seeking = true;
+    if (now >= key.flip && now < drawat) return;
+    player->rewind(key.flip);
+    throw Rewind{key.bytes};
 }
 
 // The game stands where its recording stopped: from here on it is the player's, and recorded
@@ -302,7 +370,7 @@ bool KeepNewGame(std::string& error) {
     return true;
 }
 
-bool WatchGame(const std::string& path, int64_t pauseafter, std::string& error) {
+bool WatchGame(const std::string& path, int64_t pauseafter, int64_t from, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the replay " + path;
@@ -321,8 +389,22 @@ bool WatchGame(const std::string& path, int64_t pauseafter, std::string& error) 
     int64_t last = Player::stopafter(events, sums);
     s.player.emplace(std::move(events), std::move(sums), last, false);
     s.player->pauseafter(pauseafter);
-    s.player->start();
+    s.from = from;
+    s.keys.start();
+    if (!kCanRewind) {
+        s.player->start();
+        return true;
+    }
+    // Played through once first, unseen, for its keyframes; the input pending before the first
+    // frame is handed over once, and the program's start, which the shell keeps, holds it.
+    s.scanner.emplace(s.player->input(), s.player->check().want, last, false);
+    s.scanner->start();
     return true;
+}
+
+size_t WatchedKeyframes(size_t* bytes) {
+    *bytes = current ? current->keys.bytes() : 0;
+    return current ? current->keys.count() : 0;
 }
 
 int ContinueGame(const std::string& path, const std::string& to, std::string& error) {

@@ -20,9 +20,14 @@ bool KeepNewGame(std::string& why);
 
 // Plays the replay at `path` instead of the player's input and checks the checksums it holds;
 // the window closes when the replay is over, and the exit status is 3 if the game differed.
-// With `pauseafter` >= 0 the replay pauses itself after that flip. False, naming the line,
-// when the file cannot be read or is no replay.
-bool WatchGame(const std::string& path, int64_t pauseafter, std::string& why);
+// The replay is first played through unseen for its keyframes, so that the window's timeline
+// can take it to any flip at once (Driver::seek). With `pauseafter` >= 0 the replay pauses
+// itself after that flip; with `from` > 0 it opens at that flip. False, naming the line, when
+// the file cannot be read or is no replay.
+bool WatchGame(const std::string& path, int64_t pauseafter, int64_t from, std::string& why);
+
+// The keyframes of the recording being watched, for the bench: how many, and their bytes.
+size_t WatchedKeyframes(size_t* bytes);
 
 // Continues the game recorded at `path`: plays the recording with no window, sound or waiting
 // to the flip its game last stood at, checking every checksum on the way, then opens the

@@ -8,9 +8,10 @@
 #include "platform/platform.h"
 #include "shell/entitypass.h"
 #include "shell/screens.h"
+#include "state/random.h"
+#include "state/snapshot.h"
 #include "state/state.h"
 #include "towers/sidepanel.h"
-#include "state/random.h"
 
 #include <cstdint>
 #include <string>
@@ -39,6 +40,70 @@ void resetprogram() {
     firststart = true;
 }
 
+namespace {
+
+// One frame of the frame loop, ended by its flip; false when the game asks for the restart point
+// instead (after a win), without a flip.
+bool frame() {
+    reaplists(); // frees last frame's removed entities; no visit is under way here
+    reseed(1001780);
+    drawwater();
+    DrawImageAt(roadimg, 0, 0, 0);
+    entitypass();
+    sidepanel();
+    if (waveon == 1) levelscript();
+    SetDrawScale(0.9f, 0.9f);
+    if (waveon == 0)
+        DrawTextAt(("Press Space for Level" + std::to_string(level)).c_str(), 660, 300);
+    SetDrawScale(1, 1);
+    if (KeyPressed(kSpace)) waveon = 1;
+    DrawImageAt(townimg, 0, 0, 0);
+    // The battle theme follows the level; once the town has fallen, the stinger plays.
+    if (lives >= 0) PlayMusic(Tune::Battle, level);
+    if (lives < 0) gameover();
+    if (endstate == 1) {
+        endcount = endcount - 1;
+        if (endcount < 0) victory();
+    }
+    if (endstate == 2) {
+        Cls();
+        endstate = 0;
+        return false; // back to the restart point, without a flip
+    }
+    // Nothing of the game lives on the stack during this flip: a snapshot may be taken here.
+    setloopflip(true);
+    Flip(-1);
+    setloopflip(false);
+    return true;
+}
+
+// The program from its start, or (`resumed`) from the frame loop just after its flip, where a
+// snapshot put the game.
+void run(bool resumed) {
+    for (;;) {
+        if (!resumed) {
+            // The restart point: the first start, and every restart after a win.
+            if (firststart) seed = RandomInt(100000, 1);
+            reseed(10780);
+            if (firststart) {
+                fadered = RandomInt(255, 1);
+                fadegreen = RandomInt(255, 1);
+                fadeblue = RandomInt(255, 1);
+                firststart = false;
+            }
+            titlescreen();
+            if (KeyPressed(kEscape)) ExitProgram();
+        }
+        for (;;) {
+            if (!resumed && !frame()) break;
+            resumed = false;
+            if (KeyPressed(kEscape)) ExitProgram();
+        }
+    }
+}
+
+} // namespace
+
 void gamemain() {
     // Every file is loaded before the window opens, so that a missing one stops the game
     // with its name before anything shows. Loading draws nothing, so the order is unseen.
@@ -46,48 +111,25 @@ void gamemain() {
     SetCaption("Korbeth's Tower Defense");
     OpenScreen(840, 480, 0, 60, 0);
     SetBlend(3);
-
+    // The program's start, for a driver that takes the game back there.
+    const std::string start = takesnapshot(0, 0);
+    bool resumed = false;
     for (;;) {
-        // The restart point: the first start, and every restart after a win.
-        if (firststart) seed = RandomInt(100000, 1);
-        reseed(10780);
-        if (firststart) {
-            fadered = RandomInt(255, 1);
-            fadegreen = RandomInt(255, 1);
-            fadeblue = RandomInt(255, 1);
-            firststart = false;
-        }
-        titlescreen();
-        if (KeyPressed(kEscape)) ExitProgram();
-
-        for (;;) {
-            reaplists(); // frees last frame's removed entities; no visit is under way here
-            reseed(1001780);
-            drawwater();
-            DrawImageAt(roadimg, 0, 0, 0);
-            entitypass();
-            sidepanel();
-            if (waveon == 1) levelscript();
-            SetDrawScale(0.9f, 0.9f);
-            if (waveon == 0)
-                DrawTextAt(("Press Space for Level" + std::to_string(level)).c_str(), 660, 300);
-            SetDrawScale(1, 1);
-            if (KeyPressed(kSpace)) waveon = 1;
-            DrawImageAt(townimg, 0, 0, 0);
-            // The battle theme follows the level; once the town has fallen, the stinger plays.
-            if (lives >= 0) PlayMusic(Tune::Battle, level);
-            if (lives < 0) gameover();
-            if (endstate == 1) {
-                endcount = endcount - 1;
-                if (endcount < 0) victory();
-            }
-            if (endstate == 2) {
-                Cls();
-                endstate = 0;
-                break; // back to the restart point, without a flip
-            }
-            Flip(-1);
-            if (KeyPressed(kEscape)) ExitProgram();
+        try {
+            run(resumed);
+        } catch (const Rewind& to) {
+            // The stack is unwound: the game is put where the snapshot was taken, the program's
+            // start or the frame loop after one of its flips.
+            setloopflip(false);
+            const std::string& snapshot = to.snapshot.empty() ? start : to.snapshot;
+            std::string why;
+            if (!restoresnapshot(snapshot, why)) Fatal(("cannot go back: " + why).c_str());
+            SnapshotInfo info;
+            readsnapshot(snapshot, info, why);
+            resumed = info.flip > 0;
+            firststart = !resumed;
+            // The program's start drew on a black screen, which the title draws over.
+            if (!resumed) Cls();
         }
     }
 }

@@ -18,8 +18,8 @@ namespace {
 const char* kHelp =
     "usage: korbeth-td [--continue [FILE]] [--record FILE | --no-record] [--speed N]\n"
     "                  [--integer-scale] [--music-volume N]\n"
-    "       korbeth-td --play FILE [--pause-at TICK] [--speed N] [--integer-scale]\n"
-    "                  [--music-volume N]\n"
+    "       korbeth-td --play FILE [--from FLIP] [--pause-at TICK] [--speed N]\n"
+    "                  [--integer-scale] [--music-volume N]\n"
     "\n"
     "Korbeth's Tower Defense. Click to begin; Space sends the next wave; Escape quits,\n"
     "and so does closing the window, from any screen (a game in play is kept).\n"
@@ -37,6 +37,8 @@ const char* kHelp =
     "  --no-record      do not record the game\n"
     "  --play FILE      watch a recorded game (or any replay script) instead of playing;\n"
     "                   your clicks and keys are ignored, Escape stops watching\n"
+    "  --from FLIP      with --play: open the recording at that flip (it is played\n"
+    "                   through unseen first, which takes a moment for a long one)\n"
     "  --pause-at TICK  with --play: pause after that flip (P resumes)\n"
     "  --speed N        start fast-forwarded: N is 1, 2 or 4\n"
     "  --integer-scale  show the picture at whole-number scales only\n"
@@ -84,6 +86,7 @@ struct Options {
     bool norecord = false;
     int speed = 1;
     int64_t pauseat = -1;
+    int64_t from = -1; // --from
     bool integerscale = false;
     int music = -1; // --music-volume, or -1: as the window starts it
 };
@@ -124,6 +127,12 @@ Options options(int argc, char** argv) {
             if (v.empty() || *end || t < 1)
                 usage("--pause-at takes a tick from 1, not '" + v + "'");
             o.pauseat = t;
+        } else if (a == "--from") {
+            std::string v = value();
+            char* end = nullptr;
+            long long t = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || t < 1) usage("--from takes a flip from 1, not '" + v + "'");
+            o.from = t;
         } else if (a == "--music-volume") {
             std::string v = value();
             if (v.size() != 1 || v[0] < '0' || v[0] > '8')
@@ -139,6 +148,7 @@ Options options(int argc, char** argv) {
     if (o.continuing && !o.play.empty()) usage("--continue and --play do not go together");
     if (o.norecord && !o.record.empty()) usage("--record and --no-record do not go together");
     if (o.pauseat >= 0 && o.play.empty()) usage("--pause-at goes with --play");
+    if (o.from >= 0 && o.play.empty()) usage("--from goes with --play");
     return o;
 }
 
@@ -180,7 +190,7 @@ int main(int argc, char** argv) {
     SetStateProbe(statechecksum);
     std::string why;
     // A bad replay is told before anything opens, so that it can be checked without a screen.
-    if (!o.play.empty() && !WatchGame(o.play, o.pauseat, why)) {
+    if (!o.play.empty() && !WatchGame(o.play, o.pauseat, o.from, why)) {
         std::fprintf(stderr, "korbeth-td: %s\n", why.c_str());
         return 2;
     }

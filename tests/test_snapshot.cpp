@@ -1,0 +1,247 @@
+// Snapshots: the state of flip k, restored, plays on into the very game the recording holds, flip
+// by flip to its end, over every demo, the monkey's random games and a continued one; snapshots
+// cut short, damaged or of another layout are refused; and a watched recording seeks through its
+// driver to any flip, where the state is the one a straight play reaches there.
+#include "command.h"
+#include "continuing.h"
+#include "harness.h"
+#include "monkey.h"
+#include "platform/run.h"
+#include "replay/player.h"
+#include "replay/session.h"
+#include "shell/game.h"
+#include "state/checksum.h"
+#include "state/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string demopath(const std::string& name) {
+    return std::string(KORBETH_SOURCE_DIR) + "/demos/" + name + ".txt";
+}
+
+struct StopRun {};
+
+// A game played headless, flip by flip: its checksum and screen after every flip (by flip), and
+// the snapshots taken at the first frame loop's flip at or after each flip asked for.
+struct Played {
+    std::vector<uint64_t> sums;
+    std::vector<Phase> phases;
+    std::map<int64_t, std::string> snaps;
+    std::string ended;
+    int64_t flips = 0; // played in all
+    bool ok = true;    // every checksum the file holds was met
+};
+
+struct Game {
+    std::vector<ScriptEvent> events;
+    Checksums want;
+};
+
+Game gameof(const std::string& text) {
+    Game g;
+    std::string error;
+    EXPECT_TRUE(parsescript(text, g.events, error) && parserecorded(text, g.want, error)) << error;
+    return g;
+}
+
+// Plays `g` from the program's start, or, with `from`, from the snapshot of flip `fromflip`.
+Played play(const Game& g, const std::vector<int64_t>& at = {}, const std::string& from = "",
+            int64_t fromflip = 0) {
+    PlatformInit(Backend::HeadlessNone);
+    resetprogram();
+    int64_t last = Player::stopafter(g.events, g.want);
+    Player player(g.events, g.want, last, false);
+    player.start();
+    Played r;
+    r.sums.assign(size_t(last) + 1, 0);
+    r.phases.assign(size_t(last) + 1, Phase::play);
+    size_t next = 0;
+    bool jumped = from.empty();
+    HeadlessSetFlipHook([&] {
+        int64_t tick = int64_t(HeadlessFlips());
+        if (!jumped) {
+            // Unwound from the title's first flip to the shell, which restores the snapshot.
+            jumped = true;
+            player.rewind(fromflip);
+            throw Rewind{from};
+        }
+        Next n = player.flipped(tick, player.wantsum(tick) ? statechecksum() : 0);
+        r.sums[size_t(tick)] = statechecksum();
+        r.phases[size_t(tick)] = phase;
+        if (next < at.size() && tick >= at[next] && atloopflip()) {
+            r.snaps[tick] = takesnapshot(tick, 0);
+            while (next < at.size() && at[next] <= tick) next++;
+        }
+        if (n == Next::Stop) throw StopRun{};
+    });
+    try {
+        gamemain();
+    } catch (const StopRun&) {
+        r.ended = "stopped";
+    } catch (const ProgramExit& e) {
+        r.ended = "exit " + std::to_string(e.status);
+    }
+    HeadlessSetFlipHook(nullptr);
+    r.flips = int64_t(HeadlessFlips());
+    if (r.ended != "stopped") player.ended(int64_t(HeadlessFlips()), statechecksum());
+    r.ok = player.check().ok();
+    return r;
+}
+
+// Restored at each of a dozen flips spread over the game, the game plays on as it did.
+void playsthesamefromanywhere(const Game& g, const char* what) {
+    int64_t last = Player::stopafter(g.events, g.want);
+    std::vector<int64_t> at;
+    for (int64_t k = 1; k <= 12; k++) at.push_back(last * k / 13);
+    Played straight = play(g, at);
+    ASSERT_TRUE(straight.ok) << what;
+    ASSERT_GE(straight.snaps.size(), 8u) << what;
+    for (const auto& [k, bytes] : straight.snaps) {
+        Played on = play(g, {}, bytes, k);
+        EXPECT_EQ(on.ended, straight.ended) << what << " from " << k;
+        EXPECT_TRUE(on.ok) << what << " from " << k << ": a checksum the file holds was missed";
+        int64_t differ = -1;
+        for (size_t t = size_t(k) + 1; t < straight.sums.size() && differ < 0; t++)
+            if (on.sums[t] != straight.sums[t]) differ = int64_t(t);
+        EXPECT_EQ(differ, -1) << what << " from " << k;
+    }
+}
+
+TEST(Snapshot, EveryDemoPlaysOnTheSameFromAnyFlip) {
+    for (const char* demo : {"win", "stress", "events"})
+        playsthesamefromanywhere(gameof(slurp(demopath(demo))), demo);
+}
+
+TEST(Snapshot, TheMonkeysGamesPlayOnTheSameFromAnyFlip) {
+    for (uint32_t seed : {2u, 4u}) {
+        Game g;
+        g.events = monkey::input(seed, 30000);
+        playsthesamefromanywhere(g, ("monkey " + std::to_string(seed)).c_str());
+    }
+}
+
+TEST(Snapshot, AContinuedMonkeyGamePlaysOnTheSameFromAnyFlip) {
+    fs::path d = scratchdir("snapcontinued");
+    std::string file = (d / "game.txt").string();
+    monkey::Continued c = monkey::continued(9, 40000, 10000, file);
+    ASSERT_EQ(c.fault, "");
+    playsthesamefromanywhere(gameof(slurp(file)), "the continued monkey");
+    fs::remove_all(d);
+}
+
+// A snapshot is all or nothing: cut short anywhere, one byte flipped anywhere, or of another
+// layout, it is refused and the state is left as it was.
+TEST(Snapshot, CutFlippedOrOfAnotherLayoutItIsRefused) {
+    Game g = gameof(slurp(demopath("stress")));
+    Played straight = play(g, {60000});
+    ASSERT_EQ(straight.snaps.size(), 1u);
+    const std::string good = straight.snaps.begin()->second;
+    uint64_t before = statechecksum();
+    std::string why;
+    SnapshotInfo info;
+    ASSERT_TRUE(readsnapshot(good, info, why)) << why;
+    EXPECT_EQ(info.flip, straight.snaps.begin()->first);
+    EXPECT_EQ(info.sum, straight.sums[size_t(info.flip)]);
+
+    std::vector<std::pair<std::string, std::string>> bad;
+    for (size_t n : {size_t(0), size_t(7), good.size() / 2, good.size() - 1})
+        bad.push_back({"cut to " + std::to_string(n) + " bytes", good.substr(0, n)});
+    std::mt19937 r(1);
+    for (int i = 0; i < 40; i++) {
+        std::string b = good;
+        size_t at = std::uniform_int_distribution<size_t>(0, b.size() - 1)(r);
+        b[at] = char(b[at] ^ (1 << (i % 8)));
+        bad.push_back({"byte " + std::to_string(at) + " flipped", b});
+    }
+    // Another layout, with a checksum of its own that holds: its version alone refuses it.
+    std::string other = good;
+    uint32_t v = kSnapshotVersion + 1;
+    std::memcpy(&other[8], &v, sizeof v);
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i + 8 < other.size(); i++)
+        h = (h ^ static_cast<unsigned char>(other[i])) * 1099511628211ull;
+    std::memcpy(&other[other.size() - 8], &h, sizeof h);
+    bad.push_back({"another layout", other});
+
+    for (const auto& [what, bytes] : bad) {
+        EXPECT_FALSE(restoresnapshot(bytes, why)) << what;
+        EXPECT_EQ(statechecksum(), before) << what << ": the state changed";
+    }
+    EXPECT_NE(why, "");
+    EXPECT_TRUE(restoresnapshot(good, why)) << why;
+    EXPECT_EQ(statechecksum(), info.sum);
+}
+
+// The watching session, driven headless: asked for flip after flip through its driver, in any
+// order and into every kind of screen, it stands at each with the state a straight play has
+// there, and every flip it plays on the way is the straight play's too.
+TEST(Seek, TheDriverTakesAWatchedRecordingToAnyFlip) {
+    const std::string file = demopath("win");
+    Game g = gameof(slurp(file));
+    Played straight = play(g);
+    int64_t last = straight.flips; // where the game ended by itself
+    std::vector<int64_t> targets = {5000, 1, 2, last - 1, 40000, 39999, 40001, 100};
+    // Into the title after the win and into the victory screen, where the frame loop stands
+    // still, and somewhere after each.
+    for (int64_t t = 1; t <= last; t++)
+        if (straight.phases[size_t(t)] != Phase::play &&
+            straight.phases[size_t(t) - 1] == Phase::play && t > 10)
+            targets.push_back(t + 3);
+    std::mt19937 r(42);
+    for (int i = 0; i < 30; i++)
+        targets.push_back(std::uniform_int_distribution<int64_t>(1, last - 1)(r));
+
+    PlatformInit(Backend::HeadlessNone);
+    resetprogram();
+    std::string why;
+    ASSERT_TRUE(WatchGame(file, -1, -1, why)) << why;
+    size_t next = 0;
+    int64_t wanted = -1;
+    std::vector<std::string> faults;
+    size_t arrived = 0;
+    const Timeline* line = nullptr;
+    HeadlessSetFlipHook([&] {
+        int64_t tick = int64_t(HeadlessFlips());
+        if (!gDriver->timeline()) return; // still played through for its keyframes
+        line = gDriver->timeline();
+        if (statechecksum() != straight.sums[size_t(tick)])
+            faults.push_back("flip " + std::to_string(tick) + " on the way to " +
+                             std::to_string(wanted));
+        if (tick == wanted) arrived++, wanted = -1;
+        if (wanted < 0 && next < targets.size()) {
+            wanted = targets[next++];
+            gDriver->seek(wanted);
+        }
+    });
+    int status = -1;
+    try {
+        gamemain();
+    } catch (const ProgramExit& e) {
+        status = e.status;
+    }
+    HeadlessSetFlipHook(nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->last, last);
+    EXPECT_EQ(line->levels.size(), 51u) << "a wave start for every level";
+    SetDriver(nullptr);
+    EXPECT_EQ(arrived, targets.size());
+    EXPECT_TRUE(faults.empty()) << faults.size() << " flips differ, the first at "
+                                << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(status, 0) << "the recording played to its end with every checksum met";
+}
+
+} // namespace
