@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -242,6 +243,85 @@ TEST(Seek, TheDriverTakesAWatchedRecordingToAnyFlip) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " flips differ, the first at "
                                 << (faults.empty() ? "" : faults[0]);
     EXPECT_EQ(status, 0) << "the recording played to its end with every checksum met";
+}
+
+// What the canvas holds, as one number.
+uint64_t canvas() {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 840; x++) h = (h ^ HeadlessPixel(x, y)) * 1099511628211ull;
+    return h;
+}
+
+// A seek shows the frame a straight play shows at that flip, whatever screen it lands in: the
+// frame loop's, the title's after a lost game (drawn over the frame before it), a button's
+// flash, and the frame loop's frame after the flash (the rest of that frame drawn over it).
+TEST(Seek, TheFrameShownIsTheOneAStraightPlayShows) {
+    const std::string file = demopath("events");
+    Game g = gameof(slurp(file));
+    const int64_t upto = 18000;
+    // Where the frame loop's flips are, from a play without drawing.
+    std::vector<bool> loop(upto + 1, false);
+    std::vector<Phase> phases(upto + 1, Phase::play);
+    PlatformInit(Backend::HeadlessNone);
+    resetprogram();
+    Player quick(g.events, g.want, upto, false, false);
+    quick.start();
+    HeadlessSetFlipHook([&] {
+        int64_t t = int64_t(HeadlessFlips());
+        loop[size_t(t)] = atloopflip();
+        phases[size_t(t)] = phase;
+        if (quick.flipped(t, 0) == Next::Stop) throw StopRun{};
+    });
+    try {
+        gamemain();
+    } catch (const StopRun&) {
+    }
+    HeadlessSetFlipHook(nullptr);
+    std::vector<int64_t> targets = {3000, 12, 2};
+    for (int64_t t = 20; t < upto; t++) {
+        if (phases[size_t(t)] == Phase::title && phases[size_t(t) - 1] == Phase::play)
+            targets.push_back(t + 2); // the title after a lost game
+        if (phases[size_t(t)] == Phase::play && !loop[size_t(t)] && targets.size() < 12)
+            targets.push_back(t), targets.push_back(t + 1); // a flash, and the frame after it
+    }
+    ASSERT_GE(targets.size(), 8u);
+
+    std::map<int64_t, uint64_t> want;
+    PlatformInit(Backend::HeadlessSoft);
+    resetprogram();
+    Player straight(g.events, g.want, upto, false, false);
+    straight.start();
+    HeadlessSetFlipHook([&] {
+        int64_t t = int64_t(HeadlessFlips());
+        if (std::find(targets.begin(), targets.end(), t) != targets.end()) want[t] = canvas();
+        if (straight.flipped(t, 0) == Next::Stop) throw StopRun{};
+    });
+    try {
+        gamemain();
+    } catch (const StopRun&) {
+    }
+
+    resetprogram();
+    std::string why;
+    ASSERT_TRUE(WatchGame(file, -1, -1, why)) << why;
+    size_t next = 0;
+    int64_t wanted = -1;
+    std::map<int64_t, uint64_t> shown;
+    HeadlessSetFlipHook([&] {
+        int64_t t = int64_t(HeadlessFlips());
+        if (!gDriver->timeline()) return;
+        if (t == wanted) shown[t] = canvas(), wanted = -1;
+        if (wanted < 0 && next == targets.size()) throw StopRun{};
+        if (wanted < 0) gDriver->seek(wanted = targets[next++]);
+    });
+    try {
+        gamemain();
+    } catch (const StopRun&) {
+    }
+    HeadlessSetFlipHook(nullptr);
+    SetDriver(nullptr);
+    for (int64_t t : targets) EXPECT_EQ(shown[t], want[t]) << "the frame of flip " << t;
 }
 
 } // namespace

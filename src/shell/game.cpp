@@ -111,6 +111,8 @@ void gamemain() {
     SetCaption("Korbeth's Tower Defense");
     OpenScreen(840, 480, 0, 60, 0);
     SetBlend(3);
+    // A run left by an exception from the middle of its flip (a runner's end) left it set.
+    setloopflip(false);
     // The program's start, for a driver that takes the game back there.
     const std::string start = takesnapshot(0, 0);
     bool resumed = false;
