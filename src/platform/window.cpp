@@ -65,8 +65,12 @@ bool driven() {
     return f == Feed::Driver || f == Feed::Unseen;
 }
 
-// The game stands still: paused, or asked whether to end; never once the window is to close.
-bool holding() { return !closeasked && (gControls.paused || PadAsking()); }
+// A watched recording is to be taken to another flip: whatever holds the game lets it go there.
+bool seekasked() { return gDriver && gDriver->seekasked(); }
+
+// The game stands still: paused, or asked whether to end; never once the window is to close,
+// nor while a seek waits to be made (a paused game stays paused at the flip it is taken to).
+bool holding() { return !closeasked && !seekasked() && (gControls.paused || PadAsking()); }
 
 void queue(const InputEvent& e) {
     if (driven()) return;
@@ -413,9 +417,10 @@ void WindowPause(int ms) {
     Uint64 last = SDL_GetTicks64();
     while (left > 0) {
         collect();
-        // A window to close cuts the game's pause short; the game's frame then goes on to its
-        // end as ever.
+        // A window to close cuts the game's pause short, and so does a seek, which takes the
+        // game elsewhere at the next flip; the game's frame then goes on to its end as ever.
         if (closeasked) return answerclose();
+        if (seekasked()) return;
         if (holding()) {
             hold();
             last = SDL_GetTicks64();

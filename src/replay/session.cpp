@@ -167,6 +167,8 @@ class Session : public Driver {
         asked = std::clamp<int64_t>(flip, 1, std::max<int64_t>(player->last() - 1, 1));
     }
 
+    bool seekasked() const override { return asked >= 0 && !scanner; }
+
     uint64_t catchupend() const override {
         return player && player->continuing() ? uint64_t(std::max<int64_t>(player->last(), 0)) : 0;
     }
