@@ -2,6 +2,8 @@
 // kept, and none removed while a program still holds it.
 #include "replay/games.h"
 
+#include "replay/snapfile.h"
+
 #include "platform/files.h"
 #include "replay/replay.h"
 
@@ -120,7 +122,10 @@ void DropOldGames() {
     std::error_code ec;
     int kept = 0;
     for (const Kept& g : keptgames(folder, ec))
-        if (++kept > kKeptGames && !inplay(g.path)) fs::remove(g.path, ec);
+        if (++kept > kKeptGames && !inplay(g.path)) {
+            fs::remove(g.path, ec);
+            fs::remove(snappath(g.path), ec); // its snapshots go with it
+        }
 }
 
 std::string LastUnfinishedGame(std::string& why, std::string* cannot) {

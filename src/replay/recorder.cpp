@@ -4,6 +4,7 @@
 
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "replay/snapfile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -57,6 +58,7 @@ void Recorder::start(std::FILE* file, const std::string& path, const std::string
     lastx = lasty = 0;
     lastlevel = level;
     lastwave = false;
+    tag = inputtag({}, 0);
     syncsoon = true; // a file new, or cut back, reaches the disk at once
     movestart = std::string::npos;
     if (std::fseek(out, 0, SEEK_END) != 0) lost();
@@ -127,6 +129,11 @@ void Recorder::lost() {
 // holds every input up to the flip it names.
 void Recorder::flushlines(int64_t stamp) {
     if (!out) return;
+    for (size_t at = 0; at < lines.size();) {
+        size_t end = lines.find('\n', at);
+        if (lines[at] != '#') tag = taginput(tag, std::string_view(lines).substr(at, end - at));
+        at = end + 1;
+    }
     bool ok = lines.empty() || std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
     lines.clear();
     movestart = std::string::npos;

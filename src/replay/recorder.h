@@ -36,6 +36,10 @@ class Recorder {
     // is told once on stderr and over the window, and the game goes on unrecorded.
     bool recording() const { return out != nullptr; }
     const std::string& path() const { return outpath; }
+    // The tag of the input the file holds (inputtag in replay/snapfile.h), as far as it has been
+    // written; given for what the file held before this recorder took it on.
+    uint64_t inputs() const { return tag; }
+    void inputsofar(uint64_t t) { tag = t; }
 
     // The input `e`, handed to the game after flip `e.tick`.
     void took(const ScriptEvent& e);
@@ -66,6 +70,7 @@ class Recorder {
     int lastlevel = 0;                    // the level last noted (0: the title)
     bool lastwave = false;                // a wave was under way at the last flip
     bool syncsoon = false;                // a wave started or ended: sync at this flip
+    uint64_t tag = 0;                     // the input written so far, as inputs() says
     // When the last sync was asked for: it starts then, or as soon as one under way ends.
     std::chrono::steady_clock::time_point synced;
 };

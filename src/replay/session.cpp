@@ -11,6 +11,7 @@
 #include "replay/keyframes.h"
 #include "replay/player.h"
 #include "replay/recorder.h"
+#include "replay/snapfile.h"
 #include "state/checksum.h"
 #include "state/snapshot.h"
 #include "state/state.h"
@@ -27,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -47,6 +49,7 @@ class Session : public Driver {
     ~Session() override {
         keptnew = false; // a session replaced before its game ended leaves its file be
         close(0);
+        if (writer.joinable()) writer.join();
     }
 
     // ---- Recording ----
@@ -77,6 +80,20 @@ class Session : public Driver {
     OwnedFile other;        // recordto taken at the start, when it is another named file
     bool newfile = false;   // the game goes on in a new kept file instead of the one continued
     std::chrono::steady_clock::time_point started; // when continuing began, for the figure told
+    std::string startsnap; // a kept snapshot the recording vouches for, to catch up from
+    int64_t snapflip = 0;  // its flip, once the game was taken there (0: caught up from the start)
+
+    // ---- The snapshots kept beside the recording ----
+    bool keepsnaps = false;        // this game keeps its snapshots beside its recording
+    std::string lastsnap;          // the newest taken at a flip the recording checksums
+    int64_t lastsnapflip = -1;     // its flip
+    int64_t keptflip = -1;         // the flip of the newest written
+    std::vector<std::string> kept; // those written, oldest first
+    std::thread writer;            // writing them, off the frame's path
+    bool lastwave = false;         // a wave was under way at the last flip
+    // The tag of the recording's input as the catch-up hands it over (snapfile.h).
+    uint64_t tag = 0;
+    size_t tagged = 0; // the first event of the catch-up not yet in `tag`
 
     Feed feed() const override {
         if (player) return player->continuing() || scanner || seeking ? Feed::Unseen : Feed::Driver;
@@ -101,10 +118,23 @@ class Session : public Driver {
             if (rec.recording())
                 rec.flipped(tick, rec.wantsum(tick) ? statechecksum() : 0, gamelevel(),
                             waveon != 0);
+            // As a wave starts, the newest snapshot goes beside the recording.
+            if (waveon != 0 && !lastwave) keepsnap();
+            lastwave = waveon != 0;
             return Next::GoOn;
         }
         if (scanner) return scan(tick);
+        if (player->continuing() && !startsnap.empty()) fromsnapshot();
         Next next = player->flipped(tick, player->wantsum(tick) ? statechecksum() : 0);
+        if (player->continuing()) {
+            // A kept snapshot that leads elsewhere than the recording is not believed: the game
+            // catches up from the first flip instead, and only that is judged.
+            if (next == Next::Stop && snapflip > 0) fromstart();
+            if (next == Next::GoOn && atloopflip() && tick % kChecksumEvery == 0) {
+                lastsnap = takesnapshot(tick, tagupto(tick));
+                lastsnapflip = tick;
+            }
+        }
         if (seeking) {
             // Silent and unseen to the flip asked for, where a pause asked for there holds.
             if (tick < target && next == Next::Pause) next = Next::GoOn;
@@ -118,6 +148,14 @@ class Session : public Driver {
 
     void framestart(uint64_t flips) override {
         rec.framestart();
+        // A live game's snapshot, at a flip its recording checksums, tagged with the input the
+        // file holds up to there (written as this frame began).
+        int64_t tick = int64_t(flips);
+        if (keepsnaps && !player && rec.recording() && atloopflip() && tick > 0 &&
+            rec.wantsum(tick)) {
+            lastsnap = takesnapshot(tick, rec.inputs());
+            lastsnapflip = tick;
+        }
         if (asked >= 0 && !scanner) goseek(int64_t(flips));
     }
 
@@ -125,6 +163,7 @@ class Session : public Driver {
         int64_t tick = int64_t(flips);
         int status = 0;
         if (scanner) endscan(tick); // the recording's game ended before its file did
+        if (player && player->continuing() && bygame && snapflip > 0) fromstart();
         if (player && player->continuing()) {
             // Refused as soon as it played differently, before anything of it was changed; or
             // the game ended before its recording did.
@@ -200,6 +239,10 @@ class Session : public Driver {
     }
 
     Next scan(int64_t tick);
+    void fromsnapshot();
+    [[noreturn]] void fromstart();
+    uint64_t tagupto(int64_t tick);
+    void keepsnap();
     [[noreturn]] void endscan(int64_t tick);
     void goseek(int64_t now);
     void golive(int64_t tick);
@@ -253,6 +296,59 @@ void Session::goseek(int64_t now) {
     throw Rewind{key.bytes};
 }
 
+// A continued game catches up from the kept snapshot the recording vouches for, unwound to it
+// from its first flip.
+void Session::fromsnapshot() {
+    SnapshotInfo info;
+    std::string why;
+    readsnapshot(startsnap, info, why);
+    std::string snap = std::move(startsnap);
+    startsnap.clear();
+    snapflip = info.flip;
+    player->rewind(info.flip);
+    tag = info.tag;
+    tagged = 0;
+    while (tagged < point.events.size() && point.events[tagged].tick <= info.flip) tagged++;
+    lastsnap = snap, lastsnapflip = info.flip;
+    throw Rewind{std::move(snap)};
+}
+
+// The catch-up from a kept snapshot went wrong: from the program's start, as if there were none.
+void Session::fromstart() {
+    std::fprintf(stderr,
+                 "korbeth-td: %s: its snapshot of flip %" PRId64
+                 " does not lead to the recorded game; catching up from the first flip\n",
+                 watched.c_str(), snapflip);
+    snapflip = 0;
+    tag = inputtag({}, 0), tagged = 0;
+    lastsnap.clear(), lastsnapflip = -1;
+    player.emplace(point.events, point.sums, point.lastflip, true);
+    player->rewind(0);
+    throw Rewind{};
+}
+
+// The tag of the recording's input up to flip `tick`, from where the catch-up's last stood.
+uint64_t Session::tagupto(int64_t tick) {
+    for (; tagged < point.events.size() && point.events[tagged].tick <= tick; tagged++)
+        tag = taginput(tag, scriptline(point.events[tagged]));
+    return tag;
+}
+
+// Writes the newest snapshot beside the recording, with the one before it, in a thread of its
+// own: the frame goes on meanwhile.
+void Session::keepsnap() {
+    if (!keepsnaps || !rec.recording() || lastsnapflip <= keptflip || lastsnap.empty()) return;
+    kept.push_back(lastsnap);
+    if (kept.size() > 2) kept.erase(kept.begin());
+    keptflip = lastsnapflip;
+    if (writer.joinable()) writer.join();
+    writer = std::thread([path = snappath(rec.path()), snaps = kept] {
+        std::string why;
+        if (!writesnaps(path, snaps, why))
+            std::fprintf(stderr, "korbeth-td: %s: the game goes on without it\n", why.c_str());
+    });
+}
+
 // The game stands where its recording stopped: from here on it is the player's, and recorded
 // on where it was asked.
 void Session::golive(int64_t tick) {
@@ -269,7 +365,12 @@ void Session::golive(int64_t tick) {
     }
     closesource();
     rec.forgetpointer();
+    // The file holds the recording's input up to here; its snapshots go on beside it.
+    rec.inputsofar(tagupto(tick));
+    keepsnaps = rec.recording();
+    lastwave = waveon != 0;
     player.reset();
+    keepsnap();
     tellcontinued(tick);
 }
 
@@ -340,9 +441,12 @@ void Session::tellcontinued(int64_t tick) {
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
+    std::string from =
+        snapflip > 0 ? ", from the snapshot of flip " + std::to_string(snapflip) : "";
     std::fprintf(stderr,
-                 "korbeth-td: continued at tick %" PRId64 ", state %016" PRIx64 ", after %.0f ms\n",
-                 tick, statechecksum(), ms);
+                 "korbeth-td: continued at tick %" PRId64 ", state %016" PRIx64
+                 ", after %.0f ms%s\n",
+                 tick, statechecksum(), ms, from.c_str());
 }
 
 } // namespace
@@ -368,6 +472,7 @@ bool KeepNewGame(std::string& error) {
         return true;
     }
     current->keptnew = true;
+    current->keepsnaps = true;
     DropOldGames();
     return true;
 }
@@ -455,6 +560,16 @@ int ContinueGame(const std::string& path, const std::string& to, std::string& er
     s.point = std::move(point);
     s.player.emplace(s.point.events, s.point.sums, s.point.lastflip, true);
     s.player->start();
+    s.tag = inputtag({}, 0);
+    // A snapshot kept beside the file spares the catch-up from the first flip, when the file
+    // vouches for it; one short of the last flip at most, whose flip hands the game over.
+    if (kCanRewind) {
+        std::string snapwhy;
+        std::vector<std::string> snaps = readsnaps(snappath(path));
+        if (const std::string* snap =
+                vouched(snaps, s.point.sums, s.point.events, s.point.lastflip - 1, snapwhy))
+            s.startsnap = *snap;
+    }
     if (s.player->last() == 0) s.golive(0);
     return 0;
 }
