@@ -2,10 +2,15 @@
 // of the file is kept; and the game itself on SDL's dummy drivers (no window to see), going on
 // from a recording, refusing one that plays differently without touching it, finding the last
 // unfinished game, and keeping the newest twenty. The window tests play a continued game.
+#include "assets/catalogue.h"
 #include "command.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "recorded.h"
 #include "replay/games.h"
+#include "replay/snapfile.h"
+#include "state/snapshot.h"
+#include "state/state.h"
 #include "waitfor.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
@@ -248,6 +254,115 @@ TEST(ContinuedGames, GoOnWhereTheyStoodInTheSameFile) {
         EXPECT_EQ(after.status, 0) << after.out;
     }
     EXPECT_FALSE(fs::exists(d / "state")) << "a file was made besides the one continued";
+    fs::remove_all(d);
+}
+
+// Continued once, a game keeps a snapshot beside its recording; continued again, it starts from
+// that snapshot and goes on in the state a catch-up from the first flip reaches. A snapshot cut
+// short, damaged, of another layout or of another recording is not taken up: the game catches
+// up from the first flip, to the same state.
+TEST(ContinuedGames, AGameContinuedAgainStartsFromItsSnapshotOrFromTheStart) {
+    fs::path d = scratchdir("snapagain");
+    auto keep = [&](const std::string& name, const std::string& text) {
+        fs::path file = d / (name + ".txt");
+        spit(file, text);
+        Game game(d / "state", "--continue '" + file.string() + "'", d / "err");
+        EXPECT_TRUE(game.says("continued at tick ")) << game.said();
+        EXPECT_EQ(game.said().find("from the snapshot"), std::string::npos) << game.said();
+        EXPECT_TRUE(waitfor([&] { return fs::exists(d / (name + ".snap")); }))
+            << "no snapshot beside " << file;
+        std::vector<std::string> snaps = readsnaps((d / (name + ".snap")).string());
+        return snaps.empty() ? std::string() : snaps.back();
+    };
+    const std::string text = recorded(kWave, 1300);
+    const std::string snap = keep("game", text);
+    const std::string other =
+        keep("other",
+             recorded("2 click 400 300\n10 click 725 85\n12 click 95 35\n20 key space\n", 1300));
+    ASSERT_NE(snap, other);
+
+    // Each case continues a fresh copy of the recording, as it was before it was first continued.
+    auto continued = [&](const std::string& snapshot, std::string& said) {
+        fs::path file = d / "copy.txt";
+        spit(file, text);
+        fs::remove(d / "copy.snap");
+        std::string why;
+        if (!snapshot.empty()) {
+            EXPECT_TRUE(writesnaps((d / "copy.snap").string(), {snapshot}, why)) << why;
+        }
+        Game game(d / "state", "--continue '" + file.string() + "'", d / "err");
+        EXPECT_TRUE(game.says("continued at tick 1300")) << game.said();
+        said = game.said();
+        return wenton(said, 1300);
+    };
+    std::string said;
+    const std::string straight = continued("", said);
+    spit(d / "orig.txt", text);
+    ASSERT_EQ(straight, runner(d / "orig.txt").checksum) << said;
+    EXPECT_EQ(continued(snap, said), straight);
+    EXPECT_NE(said.find("from the snapshot of flip 1200"), std::string::npos) << said;
+
+    std::string flipped = snap;
+    flipped[flipped.size() / 2] ^= 0x10;
+    // Another layout's, whose own checksum holds: its version alone refuses it.
+    std::string layout = snap;
+    layout[8] ^= 1; // the version, just after the name
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i + 8 < layout.size(); i++)
+        h = (h ^ static_cast<unsigned char>(layout[i])) * 1099511628211ull;
+    std::memcpy(&layout[layout.size() - 8], &h, sizeof h);
+    const struct {
+        const char* what;
+        std::string snapshot;
+    } bad[] = {
+        {"cut short", snap.substr(0, snap.size() - 100)},
+        {"a byte flipped", flipped},
+        {"another layout", layout},
+        {"another recording's", other},
+        {"no snapshot at all", std::string(snap.size(), 'x')},
+    };
+    for (const auto& b : bad) {
+        EXPECT_EQ(continued(b.snapshot, said), straight) << b.what;
+        EXPECT_EQ(said.find("from the snapshot"), std::string::npos) << b.what << ": " << said;
+    }
+    fs::remove_all(d);
+}
+
+// A snapshot that the recording vouches for where it was taken, but whose game the recording's
+// later checksums contradict (its held button, which no checksum sees, forged), is dropped on
+// the way: the game catches up from the first flip, to the recorded game.
+TEST(ContinuedGames, ASnapshotTheRecordingContradictsLaterIsDropped) {
+    fs::path d = scratchdir("snaplie");
+    spit(d / "short.txt", recorded(kWave, 1300));
+    {
+        Game game(d / "state", "--continue '" + (d / "short.txt").string() + "'", d / "err");
+        ASSERT_TRUE(game.says("continued at tick 1300")) << game.said();
+        ASSERT_TRUE(waitfor([&] { return fs::exists(d / "short.snap"); }));
+    }
+    // The same game recorded further, with checksums past the snapshot's flip.
+    const std::string text = recorded(kWave, 2000);
+    spit(d / "long.txt", text);
+    const std::string want = runner(d / "long.txt").checksum;
+
+    PlatformInit(Backend::HeadlessNone);
+    loadcatalogue();
+    resetall();
+    PlatformReset();
+    std::vector<std::string> snaps = readsnaps((d / "short.snap").string());
+    ASSERT_FALSE(snaps.empty());
+    std::string snap = snaps.back(), why;
+    SnapshotInfo info;
+    ASSERT_TRUE(readsnapshot(snap, info, why) && restoresnapshot(snap, why)) << why;
+    gInput.mouseheld[1] = 1;
+    ASSERT_TRUE(writesnaps((d / "long.snap").string(), {takesnapshot(info.flip, info.tag)}, why));
+    resetall();
+    PlatformReset();
+
+    Game game(d / "state", "--continue '" + (d / "long.txt").string() + "'", d / "err");
+    ASSERT_TRUE(game.says("continued at tick 2000")) << game.said();
+    EXPECT_NE(game.said().find("does not lead to the recorded game"), std::string::npos)
+        << game.said();
+    EXPECT_EQ(wenton(game.said(), 2000), want) << game.said();
     fs::remove_all(d);
 }
 
