@@ -301,6 +301,12 @@ TEST(ContinuedGames, AGameContinuedAgainStartsFromItsSnapshotOrFromTheStart) {
     ASSERT_EQ(straight, runner(d / "orig.txt").checksum) << said;
     EXPECT_EQ(continued(snap, said), straight);
     EXPECT_NE(said.find("from the snapshot of flip 1200"), std::string::npos) << said;
+    // The runner asked to play from a flip takes up the same snapshot, and ends the same.
+    Verdict judged = runner(d / "copy.txt"), quick = runner(d / "copy.txt", "--from 1250");
+    EXPECT_EQ(quick.status, 0) << quick.out;
+    EXPECT_EQ(quick.checksum, judged.checksum);
+    EXPECT_NE(quick.out.find("played on from its snapshot of flip 1200"), std::string::npos)
+        << quick.out;
 
     std::string flipped = snap;
     flipped[flipped.size() / 2] ^= 0x10;

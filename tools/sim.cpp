@@ -4,6 +4,7 @@
 
 #include "platform/headless.h"
 #include "shell/game.h"
+#include "state/snapshot.h"
 #include "state/bomb.h"
 #include "state/boom.h"
 #include "state/bullet.h"
@@ -126,7 +127,16 @@ SimResult simulate(Player& player, const SimOptions& options) {
     if (!options.datafolder.empty()) HeadlessDataFolderFirst(options.datafolder);
     resetprogram();
     player.start();
+    bool jumped = options.snapshot.empty();
     HeadlessSetFlipHook([&]() {
+        if (!jumped) {
+            jumped = true;
+            SnapshotInfo info;
+            std::string why;
+            if (!readsnapshot(options.snapshot, info, why)) throw ProgramExit{2, why};
+            player.rewind(info.flip);
+            throw Rewind{options.snapshot};
+        }
         int64_t tick = int64_t(HeadlessFlips());
         if (options.onflip) options.onflip(uint64_t(tick));
         // A headless run has no pause to make, and goes on by itself.

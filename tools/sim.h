@@ -17,6 +17,9 @@ struct SimOptions {
     uint64_t ticks = 5000000;             // stop after this flip
     std::string datafolder;               // searched first for the pictures and sounds, if set
     std::function<void(uint64_t)> onflip; // after each flip, before that tick's input: the tick
+    // A snapshot to play on from (state/snapshot.h), or none: the run is taken there as its first
+    // flip ends, and goes on from the flip it was taken after.
+    std::string snapshot;
 };
 
 struct SimResult {

@@ -9,6 +9,8 @@
 //     --timedemo         the final object also holds timing figures
 //     --data DIR         look for the pictures and sounds in DIR first
 //     --expect GOLDEN    check the game's checksums against a golden file (demos/*.golden)
+//     --from FLIP        play on from the newest snapshot kept beside the recording (NAME.snap)
+//                        that it vouches for at FLIP or before, checking only from there
 //
 // A recorded game carries its own checksums and is checked against them. Exit status: 0 played
 // (every checksum matched), 1 the game stopped on a fatal error, 2 a bad option or file, 3 the
@@ -16,7 +18,9 @@
 // state's checksum at the end. An unfinished recording (one whose program was stopped, which
 // names the flip its game last stood at) plays to that flip.
 #include "platform/headless.h"
+#include "replay/snapfile.h"
 #include "sim.h"
+#include "state/snapshot.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,7 +36,7 @@ namespace {
 const char* kUsage =
     "usage: tdsim [--ticks N] [--trace FILE [--every K]] [--entities]\n"
     "             [--render none|soft] [--shot T:FILE]... [--timedemo] [--data DIR]\n"
-    "             [--expect GOLDEN] SCRIPT\n";
+    "             [--expect GOLDEN] [--from FLIP] SCRIPT\n";
 
 [[noreturn]] void usage(const std::string& why) {
     std::fprintf(stderr, "tdsim: %s\n%s", why.c_str(), kUsage);
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
     SimOptions options;
     std::string tracefile, scriptfile, goldenfile;
     bool userticks = false;
+    int64_t from = -1;
     uint64_t every = 1;
     bool entities = false, timedemo = false, soft = false;
     std::map<uint64_t, std::vector<std::string>> shots;
@@ -94,6 +99,8 @@ int main(int argc, char** argv) {
             options.datafolder = arg();
         else if (a == "--expect")
             goldenfile = arg();
+        else if (a == "--from")
+            from = int64_t(count(a, arg(), 1));
         else if (a == "--render") {
             std::string m = arg();
             if (m == "soft")
@@ -137,6 +144,22 @@ int main(int argc, char** argv) {
     // short, where it was cut. A run cut by --ticks is checked as far as it went, not at its end.
     if (!userticks && (want.hasend || want.recording))
         options.ticks = std::max<int64_t>(1, Player::stopafter(events, want));
+    // The runner is the judge: it plays from the first flip unless asked, and even then only
+    // from a snapshot the recording itself vouches for.
+    if (from > 0 && scriptfile != "-") {
+        std::string why;
+        std::vector<std::string> snaps = readsnaps(snappath(scriptfile));
+        int64_t upto = std::min<int64_t>(from, int64_t(options.ticks) - 1);
+        if (const std::string* snap = vouched(snaps, want, events, upto, why)) {
+            options.snapshot = *snap;
+            SnapshotInfo info;
+            readsnapshot(*snap, info, why);
+            std::fprintf(stderr,
+                         "tdsim: %s: played on from its snapshot of flip %" PRId64
+                         ", checked from there\n",
+                         scriptfile.c_str(), info.flip);
+        }
+    }
     Player player(std::move(events), std::move(want), int64_t(options.ticks), false, !userticks);
 
     std::FILE* trace = nullptr;
