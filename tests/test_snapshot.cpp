@@ -5,6 +5,7 @@
 #include "command.h"
 #include "continuing.h"
 #include "harness.h"
+#include "frontend/controls.h"
 #include "monkey.h"
 #include "platform/run.h"
 #include "replay/player.h"
@@ -12,15 +13,20 @@
 #include "shell/game.h"
 #include "state/checksum.h"
 #include "state/snapshot.h"
+#include "waitfor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <random>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -322,6 +328,89 @@ TEST(Seek, TheFrameShownIsTheOneAStraightPlayShows) {
     HeadlessSetFlipHook(nullptr);
     SetDriver(nullptr);
     for (int64_t t : targets) EXPECT_EQ(shown[t], want[t]) << "the frame of flip " << t;
+}
+
+// ---- In the window ----
+
+// The watching session as the window drives it, with the window's own steps stood in for: while
+// the recording is paused, one seek back and then one flip on (as the timeline's keys ask), each
+// asked when the window's pause polls for one. What it found is written to `out`.
+struct Stepper : Driver {
+    Driver* inner;
+    std::vector<int64_t> steps; // the flips asked for, in order, each once the last is reached
+    size_t next = 0;
+    bool waiting = false;
+    std::FILE* out;
+    Stepper(Driver* d, std::vector<int64_t> s, std::FILE* f)
+        : inner(d), steps(std::move(s)), out(f) {}
+    Feed feed() const override { return inner->feed(); }
+    bool screenheld(uint64_t f) const override { return inner->screenheld(f); }
+    void took(const InputEvent& e, uint64_t f) override { inner->took(e, f); }
+    Next flipped(uint64_t f) override {
+        Next n = inner->flipped(f);
+        if (waiting && int64_t(f) == steps[next - 1] && inner->feed() == Feed::Driver) {
+            waiting = false;
+            std::fprintf(out, "%" PRId64 " %016" PRIx64 " %d\n", int64_t(f), statechecksum(),
+                         int(gControls.paused));
+            std::fflush(out);
+            if (next == steps.size()) std::_Exit(0);
+        }
+        return n;
+    }
+    void framestart(uint64_t f) override { inner->framestart(f); }
+    int end(uint64_t f, bool bygame) override { return inner->end(f, bygame); }
+    void close(uint64_t f) override { inner->close(f); }
+    std::string outcome() const override { return inner->outcome(); }
+    const Timeline* timeline() const override { return inner->timeline(); }
+    void seek(int64_t f) override { inner->seek(f); }
+    // Polled by the window's pause: the next step is asked for there, as a key would.
+    bool seekasked() const override {
+        auto* self = const_cast<Stepper*>(this);
+        if (!waiting && next < steps.size() && gControls.paused) {
+            self->waiting = true;
+            self->inner->seek(steps[self->next++]);
+        }
+        return inner->seekasked();
+    }
+};
+
+TEST(Seek, APausedWindowStepsBackAndOnAndStaysPaused) {
+    fs::path d = scratchdir("seekwindow");
+    const std::string file = demopath("events");
+    const std::vector<int64_t> steps = {300, 301, 302};
+    std::vector<std::string> want;
+    for (int64_t t : steps) {
+        Outcome r =
+            runcommand("'" + kBin + "/tdsim' --ticks " + std::to_string(t) + " '" + file + "'");
+        size_t at = r.out.find("\"checksum\":\"");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        want.push_back(std::to_string(t) + " " + r.out.substr(at + 12, 16) + " 1");
+    }
+    fs::path out = d / "steps.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        PlatformInit(Backend::Window);
+        resetprogram();
+        std::string why;
+        if (!WatchGame(file, 600, -1, why)) std::_Exit(2);
+        SetWindowOptions(4, false);
+        std::FILE* f = std::fopen(out.c_str(), "w");
+        // One seek back first, from the pause at 600 to 300, then on one flip at a time.
+        static Stepper stepper(gDriver, steps, f);
+        SetDriver(&stepper);
+        gamemain();
+    }
+    int st = 0;
+    ASSERT_TRUE(waitfor([&] { return waitpid(pid, &st, WNOHANG) == pid; }))
+        << "the window never reached every step";
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    std::ifstream in(out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(in, line);) got.push_back(line);
+    EXPECT_EQ(got, want) << "each step stands at the straight play's state, paused";
+    fs::remove_all(d);
 }
 
 } // namespace
