@@ -130,7 +130,7 @@ class Session : public Driver {
             // A kept snapshot that leads elsewhere than the recording is not believed: the game
             // catches up from the first flip instead, and only that is judged.
             if (next == Next::Stop && snapflip > 0) fromstart();
-            if (next == Next::GoOn && atloopflip() && tick % kChecksumEvery == 0) {
+            if (kCanRewind && next == Next::GoOn && atloopflip() && tick % kChecksumEvery == 0) {
                 lastsnap = takesnapshot(tick, tagupto(tick));
                 lastsnapflip = tick;
             }
@@ -198,11 +198,13 @@ class Session : public Driver {
 
     std::string outcome() const override { return outcomes; }
     const Timeline* timeline() const override {
+        // A build that cannot unwind a game has no keyframes to seek by.
+        if (!kCanRewind) return nullptr;
         return player && !player->continuing() && !scanner ? &keys.timeline() : nullptr;
     }
 
     void seek(int64_t flip) override {
-        if (!player || player->continuing()) return;
+        if (!kCanRewind || !player || player->continuing()) return;
         asked = std::clamp<int64_t>(flip, 1, std::max<int64_t>(player->last() - 1, 1));
     }
 
@@ -367,7 +369,7 @@ void Session::golive(int64_t tick) {
     rec.forgetpointer();
     // The file holds the recording's input up to here; its snapshots go on beside it.
     rec.inputsofar(tagupto(tick));
-    keepsnaps = rec.recording();
+    keepsnaps = kCanRewind && rec.recording();
     lastwave = waveon != 0;
     player.reset();
     keepsnap();
@@ -472,7 +474,7 @@ bool KeepNewGame(std::string& error) {
         return true;
     }
     current->keptnew = true;
-    current->keepsnaps = true;
+    current->keepsnaps = kCanRewind; // a build that cannot take one up keeps none
     DropOldGames();
     return true;
 }

@@ -44,9 +44,9 @@ struct Rewind {
     std::string snapshot;
 };
 
-// Whether this build can unwind a game to the shell: the page's is built without C++ exceptions
-// (they slow every call in WebAssembly), and there a game only ever plays on.
-#if defined(__cpp_exceptions)
+// Whether this build can unwind a game to the shell: the page's catches no C++ exception (that
+// would slow every call in WebAssembly; web/web.cmake says so), and there a game only plays on.
+#if defined(__cpp_exceptions) && !defined(KORBETH_NO_REWIND)
 inline constexpr bool kCanRewind = true;
 #else
 inline constexpr bool kCanRewind = false;
