@@ -754,9 +754,10 @@ std::pair<int64_t, std::string> wenton(const std::string& said) {
 std::vector<fs::path> keptgames(const fs::path& state) {
     std::vector<fs::path> files;
     std::error_code ec;
+    // The snapshots kept beside a game's recording are no games of their own.
     for (fs::directory_iterator it(state / "korbeth-td" / "games", ec), end; !ec && it != end;
          it.increment(ec))
-        files.push_back(it->path());
+        if (it->path().extension() == ".txt") files.push_back(it->path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -1226,6 +1227,9 @@ TEST_F(RealWindow, TheOfferIsAnsweredByAClick) {
         if (c.takes) {
             EXPECT_EQ(wenton(stderrtext()).first, 700) << stderrtext();
             EXPECT_EQ(kept, std::vector<fs::path>{old});
+            EXPECT_TRUE(waitfor([&] {
+                return fs::exists(fs::path(old).replace_extension(".snap"));
+            })) << "no snapshot kept beside the game continued";
         } else {
             EXPECT_EQ(wenton(stderrtext()).first, -1) << stderrtext();
             ASSERT_EQ(kept.size(), 2u);

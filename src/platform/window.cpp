@@ -311,15 +311,16 @@ void WindowAwaitOffer() {
 
 void WindowCatchingUp() {
     answerclose();
-    if (!gWindow) return;
+    // A seek in a watched recording plays unseen too, for a moment, with nothing to say.
+    uint64_t end = gDriver ? gDriver->catchupend() : 0;
+    if (!gWindow || !end) return;
     // Short catch-ups pass unnoticed; a long one says how far it has come a few times a second,
     // with the window still answering (moved, uncovered) but the player's input dropped.
     Uint64 now = SDL_GetTicks64();
     if (!catchbegan) catchbegan = now;
     if (now - catchbegan < 500 || now - catchtold < 100) return;
     catchtold = now;
-    uint64_t end = gDriver ? gDriver->catchupend() : 0;
-    int percent = end ? int(std::min<uint64_t>(gFlips * 100 / end, 99)) : 0;
+    int percent = int(std::min<uint64_t>(gFlips * 100 / end, 99));
     ShowProgress("Catching up with the last game: " + std::to_string(percent) + "%");
     SDL_PumpEvents();
     SDL_Event e;

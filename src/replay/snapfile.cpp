@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-std::string snappath(const std::string& recording) {
+std::string snappath(const fs::path& recording) {
     return fs::path(recording).replace_extension(".snap").string();
 }
 

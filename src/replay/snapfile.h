@@ -8,12 +8,13 @@
 #include "replay/replay.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Where the snapshots of the recording at `recording` are kept.
-std::string snappath(const std::string& recording);
+std::string snappath(const std::filesystem::path& recording);
 
 // What ties a snapshot to one recording: the input lines it holds up to and with flip `upto`,
 // each as scriptline writes it, hashed in order; taginput adds one line to a tag.
