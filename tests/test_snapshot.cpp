@@ -8,6 +8,7 @@
 #include "frontend/controls.h"
 #include "monkey.h"
 #include "platform/run.h"
+#include "recorded.h"
 #include "replay/player.h"
 #include "replay/session.h"
 #include "shell/game.h"
@@ -249,6 +250,44 @@ TEST(Seek, TheDriverTakesAWatchedRecordingToAnyFlip) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " flips differ, the first at "
                                 << (faults.empty() ? "" : faults[0]);
     EXPECT_EQ(status, 0) << "the recording played to its end with every checksum met";
+}
+
+// A recording that plays differently from its checksums is watched as ever: the first play,
+// which makes the keyframes, stops making them where it differs, so that a seek past that flip
+// plays it again, and watching says so with the status of a replay that differed.
+TEST(Seek, ARecordingThatDiffersIsWatchedAndToldAsEver) {
+    std::string text =
+        recorded("2 click 400 300\n10 click 685 85\n12 click 95 35\n20 key space\n", 2000);
+    size_t at = text.find("# checksum 1200 ") + 16;
+    text[at] = text[at] == '0' ? '1' : '0';
+    fs::path d = scratchdir("seekdiffers");
+    std::ofstream(d / "game.txt", std::ios::binary) << text;
+    PlatformInit(Backend::HeadlessNone);
+    resetprogram();
+    std::string why;
+    ASSERT_TRUE(WatchGame((d / "game.txt").string(), -1, -1, why)) << why;
+    bool asked = false;
+    int64_t seen = 0;
+    HeadlessSetFlipHook([&] {
+        const Timeline* line = gDriver->timeline();
+        if (!line) return;
+        EXPECT_EQ(line->last, 2000);
+        seen = std::max<int64_t>(seen, int64_t(HeadlessFlips()));
+        if (!asked) gDriver->seek(1900), asked = true;
+    });
+    int status = -1;
+    try {
+        gamemain();
+    } catch (const ProgramExit& e) {
+        status = e.status;
+    }
+    HeadlessSetFlipHook(nullptr);
+    EXPECT_EQ(seen, 1999) << "watched to the end of the file, whose last flip stops it";
+    EXPECT_EQ(status, 3);
+    std::string outcome = gDriver->outcome();
+    SetDriver(nullptr);
+    EXPECT_NE(outcome.find("the game differs by tick 1200"), std::string::npos) << outcome;
+    fs::remove_all(d);
 }
 
 // What the canvas holds, as one number.

@@ -245,7 +245,7 @@ class Session : public Driver {
     [[noreturn]] void fromstart();
     uint64_t tagupto(int64_t tick);
     void keepsnap();
-    [[noreturn]] void endscan(int64_t tick);
+    [[noreturn]] void endscan(int64_t last);
     void goseek(int64_t now);
     void golive(int64_t tick);
     void tellleftout(int64_t tick);
@@ -268,15 +268,19 @@ Session& fresh() {
 // on the way, and it ends where the recording does or first plays differently.
 Next Session::scan(int64_t tick) {
     Next next = scanner->flipped(tick, scanner->wantsum(tick) ? statechecksum() : 0);
+    // Played differently from the file: no keyframe from this flip on, so that every seek past
+    // it plays it again and watching tells it; the file goes on to its end still.
+    if (!scanner->check().ok()) endscan(player->last());
     keys.played(tick, atloopflip(), waveon != 0);
-    if (next == Next::Stop || !scanner->check().ok()) endscan(tick);
+    if (next == Next::Stop) endscan(tick);
     return Next::GoOn;
 }
 
-// The recording is played through: back to its start, or on to the flip it is opened at.
-void Session::endscan(int64_t tick) {
+// The recording is played through, and watching it will end after flip `last`: back to its
+// start, or on to the flip it is opened at.
+void Session::endscan(int64_t last) {
     scanner.reset();
-    keys.done(std::min(tick, player->last()));
+    keys.done(last);
     if (asked < 0 && from > 0) seek(from);
     if (asked >= 0) goseek(-1);
     player->rewind(0);
