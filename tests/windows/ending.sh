@@ -55,7 +55,7 @@ for how in close session ctrlc; do
     askend "$how"
     endsclean "$what: the game did not end"
     file=$(keptfile)
-    [ "$(ls "$kept" | wc -l)" -eq 1 ] || fail "$what: $(ls "$kept") kept instead of one game"
+    [ "$(ls "$kept"/*.txt | wc -l)" -eq 1 ] || fail "$what: $(ls "$kept") kept instead of one game"
     "$native/bin/tdsim" "$file" >"$work/replay.json" ||
         fail "$what: the Linux runner differs from the kept game: $(cat "$work/replay.json")"
     grep -q '"ended":"escape"' "$work/replay.json" ||

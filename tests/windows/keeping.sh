@@ -2,7 +2,7 @@
 # a game started with nothing asked for is kept in %LOCALAPPDATA%\korbeth-td\games; killed in
 # the middle of its wave, it goes on with --continue and no file named; while it is played a
 # second window is turned away from it, with status 1; Escape ends it with status 0, and the
-# file, continued in place, checks out in the Linux runner.
+# file, continued in place, checks out in the Linux runner, with a snapshot kept beside it.
 
 local_app=$("$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | unix)
 [[ "$local_app" == ?:\\* ]] || fail "Wine names no %LOCALAPPDATA% ($local_app)"
@@ -22,7 +22,7 @@ kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
 file=$(keptfile)
-[ "$(ls "$kept" | wc -l)" -eq 1 ] || fail "$what: $(ls "$kept") kept instead of one game"
+[ "$(ls "$kept"/*.txt | wc -l)" -eq 1 ] || fail "$what: $(ls "$kept") kept instead of one game"
 cp "$file" "$work/killed.txt"
 say "$what: kept in $local_app\\korbeth-td\\games as $(basename "$file"), killed in its wave"
 
@@ -43,7 +43,8 @@ status=0
 
 key Escape
 endsclean "$what: Escape did not end the game"
-[ "$(ls "$kept" | wc -l)" -eq 1 ] || fail "$what: continued elsewhere: $(ls "$kept")"
+[ "$(ls "$kept"/*.txt | wc -l)" -eq 1 ] || fail "$what: continued elsewhere: $(ls "$kept")"
+[ -f "${file%.txt}.snap" ] || fail "$what: no snapshot kept beside $(basename "$file")"
 # What was kept stays as it was but for the flip the header names, and the game goes on after it.
 kept_size=$(stat -c %s "$work/killed.txt")
 cmp -s <(tail -n +3 "$work/killed.txt") <(head -c "$kept_size" "$file" | tail -n +3) ||

@@ -308,7 +308,7 @@ key Return
 waitfor 180 playing || { cat "$work/err"; fail "$what: Enter did not continue the game"; }
 key Escape
 endsclean "$what: Escape did not end the game"
-[ "$(ls "$games" | wc -l)" -eq 1 ] || fail "$what: continued into another file: $(ls "$games")"
+[ "$(ls "$games"/*.txt | wc -l)" -eq 1 ] || fail "$what: continued into another file: $(ls "$games")"
 grep -q "^# continued at tick " "$kept" || fail "$what: the kept game was not continued"
 "$native/bin/tdsim" "$kept" >"$work/replay.json" ||
     fail "the Linux runner differs from the continued game: $(cat "$work/replay.json")"
