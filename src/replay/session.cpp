@@ -17,6 +17,7 @@
 #include "state/state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
@@ -84,13 +85,14 @@ class Session : public Driver {
     int64_t snapflip = 0;  // its flip, once the game was taken there (0: caught up from the start)
 
     // ---- The snapshots kept beside the recording ----
-    bool keepsnaps = false;        // this game keeps its snapshots beside its recording
-    std::string lastsnap;          // the newest taken at a flip the recording checksums
-    int64_t lastsnapflip = -1;     // its flip
-    int64_t keptflip = -1;         // the flip of the newest written
-    std::vector<std::string> kept; // those written, oldest first
-    std::thread writer;            // writing them, off the frame's path
-    bool lastwave = false;         // a wave was under way at the last flip
+    bool keepsnaps = false;              // this game keeps its snapshots beside its recording
+    std::string lastsnap;                // the newest taken at a flip the recording checksums
+    int64_t lastsnapflip = -1;           // its flip
+    int64_t keptflip = -1;               // the flip of the newest written
+    std::vector<std::string> kept;       // those written, oldest first
+    std::thread writer;                  // writing them, off the frame's path
+    std::atomic<bool> snapfailed{false}; // one could not be written: told once
+    bool lastwave = false;               // a wave was under way at the last flip
     // The tag of the recording's input as the catch-up hands it over (snapfile.h).
     uint64_t tag = 0;
     size_t tagged = 0; // the first event of the catch-up not yet in `tag`
@@ -348,10 +350,13 @@ void Session::keepsnap() {
     if (kept.size() > 2) kept.erase(kept.begin());
     keptflip = lastsnapflip;
     if (writer.joinable()) writer.join();
-    writer = std::thread([path = snappath(rec.path()), snaps = kept] {
+    writer = std::thread([this, path = snappath(rec.path()), snaps = kept] {
         std::string why;
-        if (!writesnaps(path, snaps, why))
-            std::fprintf(stderr, "korbeth-td: %s: the game goes on without it\n", why.c_str());
+        if (!writesnaps(path, snaps, why) && !snapfailed.exchange(true))
+            std::fprintf(stderr,
+                         "korbeth-td: %s: the game is kept without its snapshot, and will "
+                         "replay from its start when continued\n",
+                         why.c_str());
     });
 }
 
