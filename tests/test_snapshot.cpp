@@ -8,6 +8,7 @@
 #include "frontend/controls.h"
 #include "monkey.h"
 #include "platform/run.h"
+#include "replay/keyframes.h"
 #include "recorded.h"
 #include "replay/player.h"
 #include "replay/session.h"
@@ -149,6 +150,47 @@ TEST(Snapshot, AContinuedMonkeyGamePlaysOnTheSameFromAnyFlip) {
     ASSERT_EQ(c.fault, "");
     playsthesamefromanywhere(gameof(slurp(file)), "the continued monkey");
     fs::remove_all(d);
+}
+
+// A game too long for the keyframes' memory keeps them within it, farther apart: each still
+// holds the state of its flip.
+TEST(Snapshot, KeyframesStayWithinTheirMemory) {
+    Game g = gameof(slurp(demopath("events")));
+    Keyframes keys(1u << 20);
+    keys.start();
+    std::vector<uint64_t> sums;
+    PlatformInit(Backend::HeadlessNone);
+    resetprogram();
+    int64_t last = Player::stopafter(g.events, g.want);
+    Player player(g.events, g.want, last, false);
+    player.start();
+    HeadlessSetFlipHook([&] {
+        int64_t tick = int64_t(HeadlessFlips());
+        Next n = player.flipped(tick, 0);
+        sums.resize(size_t(tick) + 1);
+        sums[size_t(tick)] = statechecksum();
+        keys.played(tick, atloopflip(), waveon != 0);
+        if (n == Next::Stop) throw StopRun{};
+    });
+    try {
+        gamemain();
+    } catch (const StopRun&) {
+    } catch (const ProgramExit&) {
+    }
+    HeadlessSetFlipHook(nullptr);
+    EXPECT_LE(keys.bytes(), size_t(1u << 20));
+    EXPECT_GT(keys.spacing(), Keyframes::kEvery);
+    EXPECT_GT(keys.count(), 20u);
+    for (int64_t f = 1; f < int64_t(sums.size()); f += 997) {
+        const Keyframe& k = keys.before(f);
+        SnapshotInfo info;
+        std::string why;
+        if (k.bytes.empty()) continue; // the program's start
+        ASSERT_TRUE(readsnapshot(k.bytes, info, why)) << why;
+        EXPECT_EQ(info.flip, k.flip);
+        EXPECT_EQ(info.sum, sums[size_t(k.flip)]) << "the keyframe of flip " << k.flip;
+        EXPECT_LE(f - k.flip, 2 * keys.spacing()) << "before flip " << f;
+    }
 }
 
 // A snapshot is all or nothing: cut short anywhere, one byte flipped anywhere, or of another

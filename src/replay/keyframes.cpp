@@ -7,6 +7,8 @@
 
 void Keyframes::start() {
     frames.assign(1, {0, ""});
+    total = 0;
+    every = kEvery;
     loop.assign(1, false);
     wave = false;
     line = Timeline{};
@@ -18,8 +20,11 @@ void Keyframes::played(int64_t tick, bool loopflip, bool waveon) {
     loop[size_t(tick)] = loopflip;
     if (waveon && !wave) line.levels.push_back(tick);
     wave = waveon;
-    if (loopflip && tick - frames.back().flip >= kEvery)
+    if (loopflip && tick - frames.back().flip >= every) {
         frames.push_back({tick, takesnapshot(tick, 0)});
+        total += frames.back().bytes.size();
+        if (total > budget) thin();
+    }
     line.last = tick;
 }
 
@@ -39,8 +44,16 @@ const Keyframe& Keyframes::before(int64_t flip) const {
     return frames[i - 1];
 }
 
-size_t Keyframes::bytes() const {
-    size_t n = 0;
-    for (const auto& k : frames) n += k.bytes.size();
-    return n;
+// A game too long for its keyframes: every other one goes (never the program's start), so that
+// the memory stays within the budget and a seek replays twice as many flips at most.
+void Keyframes::thin() {
+    std::vector<Keyframe> kept;
+    total = 0;
+    for (size_t i = 0; i < frames.size(); i++)
+        if (i % 2 == 0) {
+            total += frames[i].bytes.size();
+            kept.push_back(std::move(frames[i]));
+        }
+    frames = std::move(kept);
+    every *= 2;
 }

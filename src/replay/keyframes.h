@@ -17,8 +17,11 @@ struct Keyframe {
 
 class Keyframes {
   public:
-    // Flips between two keyframes at most, while the frame loop runs.
+    // Flips between two keyframes at most, while the frame loop runs, as long as they fit in
+    // `budget` bytes; past it every other one is let go, and the spacing doubles.
     static constexpr int64_t kEvery = 60;
+    static constexpr size_t kBudget = 64u << 20;
+    explicit Keyframes(size_t budget = kBudget) : budget(budget) {}
 
     // Forgets every keyframe but the first: the program's start, before its first flip.
     void start();
@@ -36,9 +39,15 @@ class Keyframes {
 
     const Timeline& timeline() const { return line; }
     size_t count() const { return frames.size(); }
-    size_t bytes() const;
+    size_t bytes() const { return total; }
+    int64_t spacing() const { return every; }
 
   private:
+    void thin();
+
+    size_t budget;
+    size_t total = 0;             // the keyframes' bytes
+    int64_t every = kEvery;       // flips between two keyframes, at most
     std::vector<Keyframe> frames; // in flip order
     std::vector<bool> loop;       // by flip: the frame loop's own
     bool wave = false;            // the last flip played had a wave on
