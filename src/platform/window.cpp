@@ -7,6 +7,7 @@
 #include "frontend/offer.h"
 #include "frontend/overlay.h"
 #include "frontend/pad.h"
+#include "frontend/timeline.h"
 #include "platform/driver.h"
 #include "platform/input.h"
 #include "platform/pad.h"
@@ -45,6 +46,7 @@ CloseEscape closeescape = CloseEscape::None;
 uint64_t closegivenat = 0; // the flip after which it was handed to the game
 
 Uint64 catchbegan = 0, catchtold = 0; // SDL_GetTicks64 when catching up began, and last told
+bool seekasked = false; // the driver was asked for another flip: a paused window lets it through
 
 void setwindowicon() {
     std::string path = FindDataFile("korbeth-td-icon.bmp", nullptr);
@@ -65,8 +67,35 @@ bool driven() {
     return f == Feed::Driver || f == Feed::Unseen;
 }
 
-// The game stands still: paused, or asked whether to end; never once the window is to close.
-bool holding() { return !closeasked && (gControls.paused || PadAsking()); }
+// The game stands still: paused, or asked whether to end; never once the window is to close,
+// nor until the frame of a flip sought has come.
+bool holding() { return !closeasked && !seekasked && (gControls.paused || PadAsking()); }
+
+// The recording being watched, when its driver gives it a timeline.
+const Timeline* watchedline() {
+    return CurrentFeed() == Feed::Driver ? gDriver->timeline() : nullptr;
+}
+
+// The pointer on the timeline: a press on the bar seeks there, and a drag seeks as it goes (a
+// seek replays at most a second or so of flips, unseen). True when the timeline took it.
+bool timelinepointer(const SDL_Event& e) {
+    if (!watchedline()) return false;
+    int64_t to = -1;
+    switch (e.type) {
+    case SDL_MOUSEMOTION: to = TimelinePointer(float(e.motion.x), float(e.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) return false;
+        to = TimelinePress(float(e.button.x), float(e.button.y));
+        if (to < 0) return false;
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) TimelineRelease();
+        return false;
+    default: return false;
+    }
+    if (to >= 0) WindowSeek(to);
+    return e.type == SDL_MOUSEBUTTONDOWN;
+}
 
 void queue(const InputEvent& e) {
     if (driven()) return;
@@ -88,8 +117,11 @@ void queuepointer(int x, int y) {
 // is the only one the game reads, and the only one a replay can hold.
 void handle(const SDL_Event& e) {
     if (PadEvent(e)) return;
+    if (timelinepointer(e)) return;
     switch (e.type) {
     case SDL_KEYDOWN:
+        // The timeline's keys repeat while held: a held Left or ',' goes on seeking.
+        if (watchedline() && TimelineKey(e.key)) break;
         if (e.key.repeat || WindowKey(e.key)) break;
         if (e.key.keysym.sym == SDLK_ESCAPE) {
             EndByEscape();
@@ -272,6 +304,21 @@ void offerevent(const SDL_Event& e) {
 
 void QueueInput(const InputEvent& e) { queue(e); }
 
+void WindowTimeline(TimelineMove move) {
+    const Timeline* t = watchedline();
+    if (!t) return;
+    TimelineUsed(SDL_GetTicks64());
+    int64_t to = timelinetarget(*t, int64_t(gFlips), move, gControls.paused);
+    if (to >= 0) WindowSeek(to);
+    reshow = true; // the bar stands full now, even while nothing flips
+}
+
+void WindowSeek(int64_t flip) {
+    if (!watchedline()) return;
+    gDriver->seek(flip);
+    seekasked = true;
+}
+
 void EndByEscape() {
     if (driven()) WindowEnd(gDriver->end(gFlips, false)); // stops watching
     InputEvent k{InputEvent::Key};
@@ -339,6 +386,7 @@ void WindowReset() {
     // first handling of this one's events.
     lastpump = ~0ull;
     catchbegan = catchtold = 0;
+    seekasked = false;
 }
 
 void WindowOpen(int w, int h) {
@@ -394,6 +442,8 @@ void WindowPumpEvents() {
 }
 
 void WindowFlipped() {
+    // The flip sought has been played (or is on its way): a paused window holds again.
+    seekasked = false;
     collect();
     hold();
     answerclose();
