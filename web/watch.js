@@ -15,6 +15,7 @@
     const watching = document.getElementById("watching");
     const chooser = document.querySelector("#watchfile input");
     const timeline = document.getElementById("timeline");
+    const seek = document.getElementById("seek");
     const seekbar = document.getElementById("seekbar");
     const marks = document.getElementById("levelmarks");
     const seektime = document.getElementById("seektime");
@@ -86,7 +87,7 @@
                 if (/^\d+$/.test(from)) Module.arguments.push("--from", from);
                 watching.textContent = "Watching " + name;
                 document.body.classList.add("watching");
-                leave.hidden = false;
+                timeline.hidden = false;
                 dispatchEvent(new CustomEvent("watching", {detail: {name}}));
                 addEventListener("gameended", () => (watching.textContent = "Watched " + name));
             }, (e) => {
@@ -107,7 +108,7 @@
     let shownmarks = "";
     addEventListener("timeline", (e) => {
         const {at, last, levels} = e.detail;
-        timeline.hidden = false;
+        seek.hidden = false;
         seekbar.max = String(last);
         const wanted = levels.join(" ");
         if (wanted !== shownmarks) {

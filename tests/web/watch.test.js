@@ -163,6 +163,7 @@ test("watching names the timeline's keys, and a button leads back to one's own g
          const shown = (sel) => page.$eval(sel, (e) => e.offsetParent !== null);
          await h.until(async () => !(await status(page)), () => "the help line");
          assert.equal(await shown("#watchkeys"), true, "the timeline's keys are not named");
+         assert.equal(await shown("#leave"), true, "no way back to one's own game");
          assert.equal(await shown("#keys"), false, "the game's keys are named while watching");
          assert.match(await page.$eval("#watchkeys", (e) => e.textContent.replace(/\s+/g, " ")),
                       /PgUp PgDn level/);
@@ -187,7 +188,7 @@ const engine = spawnSync(path.join(h.native, "bin", "korbeth-td"), ["--help"], {
 test("the page's timeline seeks, and &from= opens a recording at its flip",
      {skip: !engine && "the program cannot seek yet (no --from in its --help)"}, async () => {
          const page = await h.open(session, "?play=recordings/game.txt&from=600");
-         await h.until(() => page.$eval("#timeline", (e) => !e.hidden), () => "the timeline");
+         await h.until(() => page.$eval("#seek", (e) => !e.hidden), () => "the timeline");
          const at = () => page.$eval("#seekbar", (e) => Number(e.value));
          const state = await page.$eval("#seekbar", (e) => ({max: Number(e.max),
                                                                marks: e.list.options.length}));
