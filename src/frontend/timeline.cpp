@@ -141,8 +141,8 @@ void DrawTimeline(Painter& p, const Timeline& t, int64_t at, const TimelineBar& 
 }
 
 void TimelineShown(const Timeline* t, int64_t at, float scale) {
+    // A drag outlives a frame with no timeline: a seek plays its first flips unseen.
     shown = t, shownat = at, shownscale = scale;
-    if (!t) dragging = false;
 }
 
 bool TimelineUp() { return shown != nullptr; }
