@@ -316,8 +316,9 @@ void ShowFrame() {
     // The timeline's bar keeps its size on screen however small the window shows the canvas.
     float sx = 1, sy = 1;
     SDL_RenderGetScale(gScreen, &sx, &sy);
-    TimelineShown(CurrentFeed() == Feed::Driver ? gDriver->timeline() : nullptr, int64_t(gFlips),
-                  std::min(sx, sy));
+    // Asked of the driver whatever its feed: the frame a seek ends on is drawn while its driver
+    // still plays unseen.
+    TimelineShown(gDriver ? gDriver->timeline() : nullptr, int64_t(gFlips), std::min(sx, sy));
     ScreenPainter painter;
     DrawOverlays(painter, SDL_GetTicks64());
     // In a browser SDL would give the page its turn here, through a nested timer that holds the
