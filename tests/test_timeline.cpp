@@ -103,7 +103,7 @@ TEST(Timeline, TheBarKeepsItsSizeOnScreenAtAnyWindowSize) {
             std::string at = "scale " + std::to_string(scale) + (full ? " full" : " thin");
             EXPECT_EQ(bar.band.y + bar.band.h, kCanvasH) << at;
             EXPECT_EQ(bar.band.x, 0) << at;
-            EXPECT_EQ(bar.band.w, kCanvasW) << at;
+            EXPECT_EQ(bar.band.w, kTimelineW) << at << ": the side panel's foot stays clear";
             EXPECT_GE(bar.band.h * scale, full ? 36 : 4) << at;
             EXPECT_GE(bar.unit * scale, 1) << at;
             EXPECT_GE(bar.track.y, bar.band.y) << at;
@@ -111,9 +111,9 @@ TEST(Timeline, TheBarKeepsItsSizeOnScreenAtAnyWindowSize) {
             EXPECT_GE(bar.track.x, 0) << at;
             if (full) {
                 EXPECT_LE(bar.band.h, 36 * bar.unit) << at << ": no taller than needed";
-                float timeleft = kCanvasW - 8 * bar.unit - 15 * 8 * bar.unit;
+                float timeleft = kTimelineW - 8 * bar.unit - 15 * 8 * bar.unit;
                 EXPECT_LT(bar.track.x + bar.track.w, timeleft) << at;
-                EXPECT_GT(bar.track.w, kCanvasW / 2) << at;
+                EXPECT_GT(bar.track.w, kTimelineW / 2) << at;
             } else {
                 EXPECT_LE(bar.band.h, 4 * bar.unit) << at << ": thin is a line";
             }
@@ -139,9 +139,10 @@ TEST(Timeline, DrawnFullWithTimeAndLevelsAndThinAsALine) {
     Written full;
     TimelineBar bar = timelinebar(1, true);
     DrawTimeline(full, kLine, 5000, bar);
-    // 5000 and 5060 stand 0.4 pixels apart: the fourth level's number gives way to the third's.
-    // The fifth's, near the track's end, stands left of its mark.
-    EXPECT_EQ(full.text, "1|2|3|5|1:23 / 23:33");
+    // The second level's mark stands 10 pixels after the first's, whose number it would touch,
+    // and the fourth's 0.4 pixels after the third's: their numbers give way. The fifth's, near
+    // the track's end, stands left of its mark.
+    EXPECT_EQ(full.text, "1|3|5|1:23 / 23:33");
     for (const Box& c : full.cells) {
         EXPECT_GE(c.y, bar.band.y);
         EXPECT_LE(c.y + c.h, kCanvasH);
@@ -230,6 +231,9 @@ TEST(Timeline, PressDragAndReleaseAndWhenTheBarStandsFull) {
     }
     TimelineShown(nullptr, 0, 1);
     EXPECT_FALSE(TimelineUp());
+    Timeline empty{0, {}};
+    TimelineShown(&empty, 0, 1);
+    EXPECT_FALSE(TimelineUp()) << "a timeline with no flips to go to";
 }
 
 } // namespace

@@ -114,6 +114,15 @@ TEST_F(WindowTimeline, EachKeyAsksTheDriverForItsFlipAndNoneReachesTheGame) {
         EXPECT_EQ(KeyPressed(int(c.sym & 511)), 0) << SDL_GetKeyName(c.sym) << " reached the game";
     }
     gControls.paused = false;
+    // A timeline with no flips (a driver that cannot seek) is none: nothing is asked of it.
+    watch.seeks.clear();
+    watch.line.last = 0;
+    key(SDLK_RIGHT);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 470);
+    mouse(SDL_MOUSEBUTTONUP, 100, 470);
+    pumped();
+    EXPECT_TRUE(watch.seeks.empty());
+    watch.line.last = 84789;
     // Not watching: the same keys ask nothing.
     SetDriver(nullptr);
     watch.seeks.clear();
@@ -186,7 +195,8 @@ TEST_F(WindowTimeline, TheBarIsOnTheScreenThinThenFullNeverInTheCanvas) {
     gFlips = 42394;           // flip 42395, the middle, once flipped
     Flip(-1);
     EXPECT_EQ(screenpixel(200, 478), 0xE8C060u) << "played";
-    EXPECT_EQ(screenpixel(700, 478), 0x606070u) << "ahead";
+    EXPECT_EQ(screenpixel(600, 478), 0x606070u) << "ahead";
+    EXPECT_EQ(screenpixel(700, 478), 0x000078u) << "the side panel's foot";
     EXPECT_EQ(screenpixel(400, 460), 0x000078u) << "the frame above the thin bar";
     mouse(SDL_MOUSEMOTION, 400, 300);
     mouse(SDL_MOUSEMOTION, 400, 440);

@@ -48,7 +48,7 @@ std::string timetext(int64_t at, int64_t last) { return clocktime(at) + " / " + 
 
 bool nearfoot(float x, float y) {
     float u = unit(shownscale);
-    return x >= 0 && x < kCanvasW && y >= kCanvasH - kNearH * u && y < kCanvasH;
+    return x >= 0 && x < kTimelineW && y >= kCanvasH - kNearH * u && y < kCanvasH;
 }
 
 } // namespace
@@ -89,14 +89,14 @@ TimelineBar timelinebar(float scale, bool full) {
     float u = unit(scale);
     if (!full) {
         float h = kThinH * u;
-        return {{0, kCanvasH - h, kCanvasW, h}, {0, kCanvasH - h, kCanvasW, h}, u, false};
+        return {{0, kCanvasH - h, kTimelineW, h}, {0, kCanvasH - h, kTimelineW, h}, u, false};
     }
     float h = kFullH * u;
     // The time's room is that of the longest it says, "mmm:ss / mmm:ss", so the track does not
     // shift as the minutes grow.
     float timew = textwidth("000:00 / 000:00", u);
-    float x = kMargin * u, w = kCanvasW - 3 * kMargin * u - timew;
-    return {{0, kCanvasH - h, kCanvasW, h},
+    float x = kMargin * u, w = kTimelineW - 3 * kMargin * u - timew;
+    return {{0, kCanvasH - h, kTimelineW, h},
             {x, kCanvasH - kMargin * u - kTrackH * u, w, kTrackH * u},
             u,
             true};
@@ -136,13 +136,13 @@ void DrawTimeline(Painter& p, const Timeline& t, int64_t at, const TimelineBar& 
     float kh = k.h + 2 * kMarkAbove * u;
     p.fill({x - kKnobW * u / 2, k.y - kMarkAbove * u, kKnobW * u, kh}, kKnob, false);
     std::string time = timetext(at, t.last);
-    float tx = kCanvasW - kMargin * u - textwidth(time, u);
+    float tx = kTimelineW - kMargin * u - textwidth(time, u);
     drawtext(p, time, tx, bar.band.y + (bar.band.h - 16 * u) / 2, u, 255);
 }
 
 void TimelineShown(const Timeline* t, int64_t at, float scale) {
     // A drag outlives a frame with no timeline: a seek plays its first flips unseen.
-    shown = t, shownat = at, shownscale = scale;
+    shown = t && t->last > 0 ? t : nullptr, shownat = at, shownscale = scale;
 }
 
 bool TimelineUp() { return shown != nullptr; }
@@ -177,7 +177,7 @@ int64_t TimelinePress(float x, float y) {
     // Pressed, the bar is the full one whatever it looked like: a tap on a touch screen comes
     // with no move before it to make it full.
     TimelineBar bar = timelinebar(shownscale, true);
-    if (x < 0 || x >= kCanvasW || y < bar.band.y || y >= kCanvasH) return -1;
+    if (x < 0 || x >= kTimelineW || y < bar.band.y || y >= kCanvasH) return -1;
     dragging = true;
     dragged = timelineflipat(bar, *shown, x);
     return dragged;

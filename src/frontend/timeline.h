@@ -19,6 +19,9 @@ struct Timeline {
 };
 
 constexpr int64_t kFlipsPerSecond = 60;
+// The bar stands along the map's foot only: the side panel's foot (money, lives, the level)
+// stays in sight.
+constexpr float kTimelineW = 660; // canvas pixels, from the left
 
 // What the timeline's keys and a controller's d-pad ask for.
 enum class TimelineMove {
@@ -58,7 +61,8 @@ void DrawTimeline(Painter& p, const Timeline& t, int64_t at, const TimelineBar& 
 // ---- The timeline the window shows, and what the player does to it ----
 
 // Before the overlays are drawn: the recording being watched (nullptr for none), the flip it
-// stands at and the screen's scale. The timeline is not kept, only pointed to.
+// stands at and the screen's scale. The timeline is not kept, only pointed to; one with no
+// flips (a driver that cannot seek) is none.
 void TimelineShown(const Timeline* t, int64_t at, float scale);
 // A timeline is shown: the overlays draw it, and the window's pointer goes to it.
 bool TimelineUp();

@@ -166,7 +166,7 @@ void TargetFlipped() {
     // A watched recording's timeline, for the page's control under the canvas: ten times a
     // second as it plays, and at each flip while paused (a seek's or a step's).
     const Timeline* t = CurrentFeed() == Feed::Driver ? gDriver->timeline() : nullptr;
-    if (t && (gFlips % 6 == 0 || gControls.paused)) {
+    if (t && t->last > 0 && (gFlips % 6 == 0 || gControls.paused)) {
         std::vector<double> levels(t->levels.begin(), t->levels.end());
         webtimeline(double(gFlips), double(t->last), levels.data(), int(levels.size()));
     }

@@ -71,9 +71,10 @@ bool driven() {
 // nor until the frame of a flip sought has come.
 bool holding() { return !closeasked && !seekasked && (gControls.paused || PadAsking()); }
 
-// The recording being watched, when its driver gives it a timeline.
+// The recording being watched, when its driver gives it a timeline with flips to go to.
 const Timeline* watchedline() {
-    return CurrentFeed() == Feed::Driver ? gDriver->timeline() : nullptr;
+    const Timeline* t = CurrentFeed() == Feed::Driver ? gDriver->timeline() : nullptr;
+    return t && t->last > 0 ? t : nullptr;
 }
 
 // The pointer on the timeline: a press on the bar seeks there, and a drag seeks as it goes (a
