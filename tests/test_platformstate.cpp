@@ -474,7 +474,6 @@ const Owned kState[] = {
     {"platform/window.cpp", "closegivenat", "reset by PlatformReset through WindowReset()"},
     {"platform/window.cpp", "catchbegan", "reset by PlatformReset through WindowReset()"},
     {"platform/window.cpp", "catchtold", "reset by PlatformReset through WindowReset()"},
-    {"platform/window.cpp", "seekasked", "reset by PlatformReset through WindowReset()"},
     {"platform/fullscreen.cpp", "covering", "reset by PlatformReset through FullscreenReset()"},
     {"platform/fullscreen.cpp", "windowed", "reset by PlatformReset through FullscreenReset()"},
     // The controller's device (pad.cpp).

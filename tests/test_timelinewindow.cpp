@@ -23,20 +23,26 @@
 
 namespace {
 
-// Watching a recording whose timeline is the win demo's shape; every seek is written down.
+// Watching a recording whose timeline is the win demo's shape; every seek is written down, and
+// is asked for until the next frame begins, when a driver would make it.
 struct FakeWatch : Driver {
     Timeline line{84789, {300, 2000, 5000, 84000}};
     std::vector<int64_t> seeks;
+    bool asked = false;
     Feed feed() const override { return Feed::Driver; }
     bool screenheld(uint64_t) const override { return false; }
     void took(const InputEvent&, uint64_t) override {}
     Next flipped(uint64_t) override { return Next::GoOn; }
-    void framestart(uint64_t) override {}
+    void framestart(uint64_t) override { asked = false; }
     int end(uint64_t, bool) override { return 0; }
     void close(uint64_t) override {}
     std::string outcome() const override { return ""; }
     const Timeline* timeline() const override { return &line; }
-    void seek(int64_t flip) override { seeks.push_back(flip); }
+    void seek(int64_t flip) override {
+        seeks.push_back(flip);
+        asked = true;
+    }
+    bool seekasked() const override { return asked; }
 };
 
 class WindowTimeline : public ::testing::Test {

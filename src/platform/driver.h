@@ -68,6 +68,9 @@ class Driver {
     // driver takes the game there, silently, before the next frame is shown. A paused window
     // stays paused at the new flip.
     virtual void seek(int64_t flip) { (void)flip; }
+    // A seek is asked for and not yet begun: the window's pause and the game's own pauses let
+    // the next frame come, which the driver takes where it was asked.
+    virtual bool seekasked() const { return false; }
 };
 
 // The driver from now on; nullptr leaves the game to the player alone. The platform does not

@@ -46,7 +46,6 @@ CloseEscape closeescape = CloseEscape::None;
 uint64_t closegivenat = 0; // the flip after which it was handed to the game
 
 Uint64 catchbegan = 0, catchtold = 0; // SDL_GetTicks64 when catching up began, and last told
-bool seekasked = false; // the driver was asked for another flip: a paused window lets it through
 
 void setwindowicon() {
     std::string path = FindDataFile("korbeth-td-icon.bmp", nullptr);
@@ -67,9 +66,27 @@ bool driven() {
     return f == Feed::Driver || f == Feed::Unseen;
 }
 
+// A watched recording is to be taken to another flip: whatever holds the game lets it go there.
+bool seekasked() { return gDriver && gDriver->seekasked(); }
+
 // The game stands still: paused, or asked whether to end; never once the window is to close,
-// nor until the frame of a flip sought has come.
-bool holding() { return !closeasked && !seekasked && (gControls.paused || PadAsking()); }
+// nor while a seek waits to be made (a paused game stays paused at the flip it is taken to).
+bool holding() { return !closeasked && !seekasked() && (gControls.paused || PadAsking()); }
+
+void queue(const InputEvent& e) {
+    if (driven()) return;
+    // While paused the game sees nothing; a release still reaches it afterwards, so that a
+    // button let go during the pause is not held for ever.
+    if (holding() && e.verb != InputEvent::Up) return;
+    pending.push_back(e);
+}
+
+void queuepointer(int x, int y) {
+    // The game's grid arithmetic, and the replay format, want a pointer inside the canvas.
+    InputEvent e{InputEvent::Move};
+    e.x = std::clamp(x, 0, canvasw - 1), e.y = std::clamp(y, 0, canvash - 1);
+    queue(e);
+}
 
 // The recording being watched, when its driver gives it a timeline with flips to go to.
 const Timeline* watchedline() {
@@ -96,21 +113,6 @@ bool timelinepointer(const SDL_Event& e) {
     }
     if (to >= 0) WindowSeek(to);
     return e.type == SDL_MOUSEBUTTONDOWN;
-}
-
-void queue(const InputEvent& e) {
-    if (driven()) return;
-    // While paused the game sees nothing; a release still reaches it afterwards, so that a
-    // button let go during the pause is not held for ever.
-    if (holding() && e.verb != InputEvent::Up) return;
-    pending.push_back(e);
-}
-
-void queuepointer(int x, int y) {
-    // The game's grid arithmetic, and the replay format, want a pointer inside the canvas.
-    InputEvent e{InputEvent::Move};
-    e.x = std::clamp(x, 0, canvasw - 1), e.y = std::clamp(y, 0, canvash - 1);
-    queue(e);
 }
 
 // Mouse positions arrive already mapped to canvas pixels by the renderer's logical size; in
@@ -317,7 +319,6 @@ void WindowTimeline(TimelineMove move) {
 void WindowSeek(int64_t flip) {
     if (!watchedline()) return;
     gDriver->seek(flip);
-    seekasked = true;
 }
 
 void EndByEscape() {
@@ -387,7 +388,6 @@ void WindowReset() {
     // first handling of this one's events.
     lastpump = ~0ull;
     catchbegan = catchtold = 0;
-    seekasked = false;
 }
 
 void WindowOpen(int w, int h) {
@@ -443,8 +443,6 @@ void WindowPumpEvents() {
 }
 
 void WindowFlipped() {
-    // The flip sought has been played (or is on its way): a paused window holds again.
-    seekasked = false;
     collect();
     hold();
     answerclose();
@@ -464,9 +462,10 @@ void WindowPause(int ms) {
     Uint64 last = SDL_GetTicks64();
     while (left > 0) {
         collect();
-        // A window to close cuts the game's pause short; the game's frame then goes on to its
-        // end as ever.
+        // A window to close cuts the game's pause short, and so does a seek, which takes the
+        // game elsewhere at the next flip; the game's frame then goes on to its end as ever.
         if (closeasked) return answerclose();
+        if (seekasked()) return;
         if (holding()) {
             hold();
             last = SDL_GetTicks64();

@@ -45,6 +45,6 @@ void WindowFaster();                  // one speed up, to 4
 // What a key of the timeline's or the d-pad asks for, asked of the driver; nothing when no
 // recording with a timeline is watched.
 void WindowTimeline(TimelineMove move);
-// The driver takes the watched recording to `flip`; a paused window lets the one frame of the
-// new flip through and stays paused.
+// The driver takes the watched recording to `flip`; a paused window lets the frame of the new
+// flip through (while the driver says a seek is asked) and stays paused.
 void WindowSeek(int64_t flip);
