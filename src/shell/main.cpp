@@ -59,7 +59,8 @@ const char* kHelp =
     "while paused and just after one of its keys. Seeking is silent:\n"
     "  click, drag      go to that moment of the recording, as the pointer goes\n"
     "  Left  Right      10 seconds back, on (a controller's d-pad left and right too)\n"
-    "  PgUp  PgDn       the start of the level before, of the next level\n"
+    "  PgUp  PgDn       the start of the level under way (at it: of the one before),\n"
+    "                   the start of the next level\n"
     "  Home  End        the recording's start, its end\n"
     "  ,  .             while paused: one frame back, on\n"
     "\n"
@@ -85,6 +86,10 @@ const char* kHelp =
 
 const char* kKeysLine = "korbeth-td: keys: P pause, F fast-forward, M mute, - = volume, [ ] "
                         "music, F11 full screen, I whole-number scaling (--help for more)\n";
+// Watching, the timeline's keys are the ones to know.
+const char* kWatchKeysLine = "korbeth-td: keys: click or drag the timeline, Left Right 10 s, "
+                             "PgUp PgDn a level, Home End, , . a frame (paused), P pause, "
+                             "F fast-forward (--help for more)\n";
 
 struct Options {
     std::string record, play;
@@ -201,6 +206,6 @@ int main(int argc, char** argv) {
     SetWindowOptions(o.speed, o.integerscale);
     if (o.music >= 0) SetMusicVolume(o.music);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
-    if (AtTerminal()) std::fputs(kKeysLine, stderr);
+    if (AtTerminal()) std::fputs(o.play.empty() ? kKeysLine : kWatchKeysLine, stderr);
     gamemain();
 }
