@@ -1,14 +1,18 @@
 // The watched recording's timeline in the real window, on SDL's dummy video driver, with a
 // driver whose timeline is a fixture and whose seeks are written down: what each key, click and
-// drag asks for, that none reaches the game, that a paused window lets the sought flip's frame
-// through and pauses again, and the bar's pixels on screen.
+// drag and a controller's d-pad asks for, that none reaches the game, that a paused window lets
+// the sought flip's frame through and pauses again, and the bar's pixels on screen.
 #include "frontend/controls.h"
 #include "frontend/timeline.h"
+#include "frontend/pad.h"
 #include "platform/driver.h"
+#include "platform/pad.h"
 #include "platform/platform.h"
 #include "platform/run.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "virtualpad.h"
+#include "waitfor.h"
 
 #include <SDL.h>
 
@@ -52,6 +56,8 @@ class WindowTimeline : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The dummy window never has the focus, without which SDL drops a controller's events.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         PlatformInit(Backend::Window);
         PlatformReset();
         OpenScreen(840, 480, 0, 60, 0);
@@ -135,6 +141,25 @@ TEST_F(WindowTimeline, EachKeyAsksTheDriverForItsFlipAndNoneReachesTheGame) {
     key(SDLK_RIGHT);
     pumped();
     EXPECT_TRUE(watch.seeks.empty());
+}
+
+// A controller's d-pad left and right go 10 seconds back and on, as Left and Right do.
+TEST_F(WindowTimeline, TheDpadsLeftAndRightSeekTenSeconds) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attach()) << SDL_GetError();
+    ASSERT_TRUE(waitfor([] {
+        pumped();
+        return PadPresent();
+    })) << "the pad was not opened";
+    gFlips = 3000;
+    for (auto b : {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}) {
+        pad.set(b, true);
+        pumped();
+        pad.set(b, false);
+        pumped();
+    }
+    EXPECT_EQ(watch.seeks, (std::vector<int64_t>{2400, 3600}));
+    pad.detach();
 }
 
 // A click on the bar seeks there, and a drag seeks as it goes; the game sees none of it.
