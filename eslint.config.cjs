@@ -7,18 +7,21 @@ const globals = require("globals");
 
 // What Emscripten's output gives the libraries' functions, which are copied into it: the
 // library's own declaration, the program's memory, file system, strings, suspending (Asyncify),
-// its page's Module and the functions the program exports (webpage.cpp's webpress and webtap).
+// its page's Module and the functions the program exports (webpage.cpp's webpress, webtap and
+// webseek).
 const emscripten = {
     mergeInto: "readonly",
     LibraryManager: "readonly",
     Module: "readonly",
     HEAPU8: "readonly",
+    HEAPF64: "readonly",
     FS: "readonly",
     stringToUTF8: "readonly",
     UTF8ToString: "readonly",
     Asyncify: "readonly",
     _webpress: "readonly",
     _webtap: "readonly",
+    _webseek: "readonly",
 };
 
 // web/service-worker.js is the template web/worker.cmake fills in: its list of the site's files

@@ -4,6 +4,7 @@
 // for what it expects to see, with a generous deadline. Skips, saying why, where no X server
 // can be started.
 #include "command.h"
+#include "frontend/timeline.h"
 #include "harness.h"
 #include "mixdown.h"
 #include "music/mixing.h"
@@ -84,6 +85,10 @@ bool near(uint32_t a, uint32_t b, int tol) {
 }
 
 bool titleshown(const Shot& s);
+
+// Where the watched recording's timeline stands full (paused) at 840x480: the window's own,
+// never the runner's frame.
+const int kTimelineTop = int(timelinebar(1, true).band.y);
 
 // A virtual X server, the game in it and the way to poke and grab it.
 class RealWindow : public ::testing::Test {
@@ -541,6 +546,7 @@ TEST_F(RealWindow, WatchingAReplayShowsTheRunnersFrame) {
         for (int y = 0; y < 480; y++)
             for (int x = 0; x < 840; x++) {
                 if (x >= 310 && x < 530 && y >= 196 && y < 284) continue; // under "PAUSED"
+                if (y >= kTimelineTop) continue;                          // the timeline's
                 all++;
                 same += near(shown.at(x, y), want.at(x, y), c.tolerance);
             }
@@ -548,6 +554,82 @@ TEST_F(RealWindow, WatchingAReplayShowsTheRunnersFrame) {
         key("p");
         EXPECT_EQ(exitstatus(), 0) << "the replay did not end by itself: " << stderrtext();
     }
+}
+
+// The runner's frames after the flips given, of the script `script`, as 840x480 shots.
+std::vector<Shot> runnerframes(const fs::path& dir, const std::string& script,
+                               const std::vector<int64_t>& flips) {
+    std::string args;
+    for (int64_t f : flips)
+        args += " --shot " + std::to_string(f) + ":'" +
+                (dir / (std::to_string(f) + ".bmp")).string() + "'";
+    std::vector<Shot> shots;
+    if (runcommand("'" + bin + "/tdsim' --render soft" + args + " '" + script + "' >/dev/null")
+            .status != 0)
+        return shots;
+    for (int64_t f : flips) {
+        std::string bmp = (dir / (std::to_string(f) + ".bmp")).string();
+        std::string ppm = (dir / (std::to_string(f) + ".ppm")).string();
+        runcommand("convert '" + bmp + "' -depth 8 '" + ppm + "'");
+        shots.push_back(readppm(ppm));
+    }
+    return shots;
+}
+
+// How much of the paused window (all but "PAUSED" and the timeline) is the runner's frame.
+size_t samepercent(const Shot& shown, const Shot& want) {
+    size_t same = 0, all = 0;
+    for (int y = 0; y < kTimelineTop; y++)
+        for (int x = 0; x < 840; x++) {
+            if (x >= 310 && x < 530 && y >= 196 && y < 284) continue;
+            all++;
+            same += near(shown.at(x, y), want.at(x, y), 0);
+        }
+    return all ? same * 100 / all : 0;
+}
+
+// The win demo opened at flip 80000 shows the runner's frame there; Left, paused, shows the
+// frame ten seconds before; a click on the timeline the frame of the flip under the click. In
+// software, exactly. It needs the engine's seeking (the driver's seek and --from) and skips,
+// saying so, while the program has no --from.
+TEST_F(RealWindow, TheTimelineOpensSeeksAndClicksToTheRunnersFrame) {
+    if (sh("'" + bin + "/korbeth-td' --help").find("--from") == std::string::npos)
+        GTEST_SKIP() << "the program cannot seek yet (no --from in its --help)";
+    std::string demo = std::string(KORBETH_SOURCE_DIR) + "/demos/win.txt";
+    // The click lands on the track at three quarters of its width, at 840x480.
+    TimelineBar bar = timelinebar(1, true);
+    int cx = int(bar.track.x + bar.track.w * 3 / 4), cy = int(bar.track.y + bar.track.h / 2);
+    // The demo's last flip, its last line's tick, is the timeline's length.
+    std::string text = slurp(demo);
+    size_t lastline = text.find_last_of('\n', text.size() - 2);
+    Timeline line{std::stoll(text.substr(lastline + 1)), {}};
+    ASSERT_EQ(line.last, 84789);
+    int64_t clicked = timelineflipat(bar, line, float(cx));
+    std::vector<Shot> want = runnerframes(dir, demo, {80000, 79400, clicked});
+    ASSERT_EQ(want.size(), 3u);
+
+    start({"--play", demo, "--from", "80000", "--pause-at", "80000"}, "software");
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    // Each frame is compared once two grabs in a row show the same paused picture.
+    auto steadyshot = [&](const Shot& like) {
+        Shot shown, before;
+        waitfor(
+            [&] {
+                before = shown;
+                shown = grab("wait");
+                return pausedshown(shown) && shown.px == before.px &&
+                       samepercent(shown, like) == 100;
+            },
+            180, 100);
+        return shown;
+    };
+    EXPECT_EQ(samepercent(steadyshot(want[0]), want[0]), 100u) << "opened at 80000";
+    key("Left");
+    EXPECT_EQ(samepercent(steadyshot(want[1]), want[1]), 100u) << "Left: 79400";
+    clickat(cx, cy);
+    EXPECT_EQ(samepercent(steadyshot(want[2]), want[2]), 100u) << "clicked: " << clicked;
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
 }
 
 // The sound as the device gets it, through SDL's disk driver, while a replay's one gun shoots

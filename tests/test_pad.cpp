@@ -271,6 +271,9 @@ struct Recorder : PadSink {
     }
     void slower() override { say("slower"); }
     void faster() override { say("faster"); }
+    void seek(TimelineMove move) override {
+        say(move == TimelineMove::Back ? "10 s back" : move == TimelineMove::On ? "10 s on" : "?");
+    }
     void cursor(bool shown) override { say(shown ? "cursor shown" : "cursor hidden"); }
     bool paused() const override { return pausedon; }
     bool watching() const override { return watchingon; }
@@ -312,10 +315,11 @@ TEST(PadMeaning, EachButtonInEachSituationAsATable) {
     };
     // The situation a case starts in.
     enum class In {
-        Play,  // the frame told, the game running
-        Pause, // the frame told, the window paused
-        Watch, // the frame told, a recording playing
-        Bare,  // the game running, nothing told
+        Play,        // the frame told, the game running
+        Pause,       // the frame told, the window paused
+        Watch,       // the frame told, a recording playing
+        WatchPaused, // the frame told, a recording playing, the window paused
+        Bare,        // the game running, nothing told
     };
     struct Case {
         const char* what;
@@ -336,6 +340,39 @@ TEST(PadMeaning, EachButtonInEachSituationAsATable) {
          In::Watch,
          [] { tap(PadButton::South); },
          {"cursor hidden", "move 330 240", "down"}},
+        // While watching, the d-pad's left and right go along the timeline, even while paused,
+        // and repeat while held; up and down still step the pointer.
+        {"the d-pad's left and right while watching",
+         In::Watch,
+         [] {
+             tap(PadButton::Left);
+             tap(PadButton::Right);
+         },
+         {"cursor hidden", "10 s back", "10 s on"}},
+        {"likewise while paused",
+         In::WatchPaused,
+         [] { tap(PadButton::Left); },
+         {"cursor hidden", "10 s back"}},
+        {"held right while watching repeats",
+         In::Watch,
+         [] {
+             press(PadButton::Right, 1000);
+             advance(1349);
+             mark("350 ms");
+             advance(1350);
+             advance(1470);
+             PadRelease(1, PadButton::Right);
+             advance(2000);
+         },
+         {"cursor hidden", "10 s on", "350 ms", "10 s on", "10 s on"}},
+        {"the d-pad's up while watching steps the pointer",
+         In::Watch,
+         [] { tap(PadButton::Up); },
+         {"cursor hidden", "move 105 105"}},
+        {"the d-pad's right while playing steps the pointer, never the timeline",
+         In::Play,
+         [] { tap(PadButton::Right); },
+         {"cursor hidden", "move 685 85"}},
         // B clicks what cancels, then puts the pointer back.
         {"B with cancels told",
          In::Play,
@@ -593,7 +630,8 @@ TEST(PadMeaning, EachButtonInEachSituationAsATable) {
     for (const Case& c : cases) {
         PadForget();
         rec = Recorder{};
-        rec.pausedon = c.in == In::Pause, rec.watchingon = c.in == In::Watch;
+        rec.pausedon = c.in == In::Pause || c.in == In::WatchPaused;
+        rec.watchingon = c.in == In::Watch || c.in == In::WatchPaused;
         SpotsListen(true);
         if (c.in != In::Bare) tell();
         SpotsFlipped();

@@ -553,6 +553,13 @@ const Owned kState[] = {
      "kept: the page is told once which renderer SDL settled on"},
     // The window's furniture (src/frontend).
     {"frontend/controls.cpp", "gControls", "reset by PlatformReset through ForgetControls()"},
+    {"frontend/timeline.cpp", "shown", "reset by PlatformReset through ForgetTimeline()"},
+    {"frontend/timeline.cpp", "shownat", "reset by PlatformReset through ForgetTimeline()"},
+    {"frontend/timeline.cpp", "shownscale", "reset by PlatformReset through ForgetTimeline()"},
+    {"frontend/timeline.cpp", "near", "reset by PlatformReset through ForgetTimeline()"},
+    {"frontend/timeline.cpp", "dragging", "reset by PlatformReset through ForgetTimeline()"},
+    {"frontend/timeline.cpp", "dragged", "reset by PlatformReset through ForgetTimeline()"},
+    {"frontend/timeline.cpp", "usedat", "reset by PlatformReset through ForgetTimeline()"},
     {"frontend/notes.cpp", "note", "reset by PlatformReset through ForgetNotes()"},
     {"frontend/notes.cpp", "noteuntil", "reset by PlatformReset through ForgetNotes()"},
     {"frontend/notes.cpp", "progress", "reset by PlatformReset through ForgetNotes()"},
@@ -651,6 +658,7 @@ struct Nowhere : PadSink {
     void togglepause() override {}
     void slower() override {}
     void faster() override {}
+    void seek(TimelineMove) override {}
     void cursor(bool) override {}
     bool paused() const override { return false; }
     bool watching() const override { return false; }

@@ -27,6 +27,13 @@
 // "watching"  watch.js -> touch.js
 //     {name}: the program will play the recording `name`, not the player's game; sent before
 //     the program starts.
+// "timeline"  the program -> watch.js
+//     {at, last, levels}: a recording with a timeline is watched and stands at flip `at` of
+//     its `last`; `levels` are the flips its levels' waves start at, in order. Sent ten times a
+//     second as it plays, and at each flip while paused.
+// "seek"  watch.js -> the program
+//     {flip}: the player asks for flip `flip` of the recording watched, as a click on the
+//     window's timeline would; heard from "gamestarted" on.
 // "say"  watch.js -> index.html
 //     {text}: news for the line under the canvas.
 // "lifelost"  the program -> zoom.js
@@ -43,8 +50,8 @@
 // src/platform/webjs.h declares each function for web.cpp and webpage.cpp.
 
 mergeInto(LibraryManager.library, {
-    // Sends "gamestarted", and from then on hears "press" and "tap". Under Node there is no
-    // page.
+    // Sends "gamestarted", and from then on hears "press", "tap" and "seek". Under Node there
+    // is no page.
     webstarted: function() {
         if (typeof dispatchEvent != "function") return;
         addEventListener("press", function(e) {
@@ -52,6 +59,9 @@ mergeInto(LibraryManager.library, {
         });
         addEventListener("tap", function(e) {
             _webtap(e.detail.x, e.detail.y);
+        });
+        addEventListener("seek", function(e) {
+            _webseek(e.detail.flip);
         });
         var readGameFile = function(path, from, length) {
             from = from || 0;
@@ -87,6 +97,14 @@ mergeInto(LibraryManager.library, {
     weblifelost: function(x, y) {
         if (typeof dispatchEvent != "function") return;
         dispatchEvent(new CustomEvent("lifelost", {detail: {x: x, y: y}}));
+    },
+
+    // Sends "timeline", for the page's control under the canvas.
+    webtimeline: function(at, last, levels, count) {
+        if (typeof dispatchEvent != "function") return;
+        var marks = Array.from(HEAPF64.subarray(levels >> 3, (levels >> 3) + count));
+        var detail = {at: at, last: last, levels: marks};
+        dispatchEvent(new CustomEvent("timeline", {detail: detail}));
     },
 
     // Sends "gameended", for the page to say so under the canvas.

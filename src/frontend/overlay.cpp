@@ -1,8 +1,8 @@
 // What the window draws over the game's frame: "PAUSED", the fast-forward tag, the volume, the
-// player's note, the offer and a wait's progress, and while a controller is in use its pointer,
-// its buttons' legend and its question before ending the game. They go on the picture on screen
-// only, never into the canvas the game draws on, which must hold the game's own frame for the
-// next one.
+// player's note, the offer and a wait's progress, a watched recording's timeline, and while a
+// controller is in use its pointer, its buttons' legend and its question before ending the game.
+// They go on the picture on screen only, never into the canvas the game draws on, which must
+// hold the game's own frame for the next one.
 #include "frontend/overlay.h"
 
 #include "frontend/controls.h"
@@ -10,6 +10,7 @@
 #include "frontend/notes.h"
 #include "frontend/offer.h"
 #include "frontend/pad.h"
+#include "frontend/timeline.h"
 
 #include <iterator>
 #include <string>
@@ -68,9 +69,13 @@ void DrawOverlays(Painter& p, uint64_t now) {
                                   std::string(size_t(8 - shown), '.');
         label(p, v, 640 - textwidth(v, 1), gControls.speed != 1 ? 48 : 8, 1);
     }
+    // While a recording is watched its timeline takes the foot, and the legend and the note
+    // stand above it.
+    DrawShownTimeline(p, gControls.paused, now);
+    float foot = TimelineTop(gControls.paused, now) - kCanvasH;
     bool legend = pad && !OfferUp();
-    if (legend) label(p, kLegend, 8, kLegendY, 1);
-    if (NoteShown(now)) DrawNote(p, legend ? kLegendY - 24 : kCanvasH - 26, now);
+    if (legend) label(p, kLegend, 8, kLegendY + foot, 1);
+    if (NoteShown(now)) DrawNote(p, (legend ? kLegendY - 24 : kCanvasH - 26) + foot, now);
     DrawOffer(p);
     if (ProgressShown()) DrawProgress(p);
     int x, y;
@@ -79,7 +84,7 @@ void DrawOverlays(Painter& p, uint64_t now) {
 
 bool OverlaysShown(uint64_t now) {
     return gControls.paused || gControls.speed != 1 || volumeup(now) || NoteShown(now) ||
-           OfferUp() || ProgressShown() || PadInUse() || PadAsking();
+           OfferUp() || ProgressShown() || PadInUse() || PadAsking() || TimelineUp();
 }
 
 uint64_t ControlsKey(uint64_t now) {
@@ -95,5 +100,6 @@ uint64_t ControlsKey(uint64_t now) {
 uint64_t OverlayKey(uint64_t now) {
     int x, y;
     uint64_t pointer = PadPointer(&x, &y) ? uint64_t(y * kCanvasW + x + 1) : 0; // under 2^19
-    return ControlsKey(now) | pointer << 21;
+    bool full = TimelineUp() && TimelineFull(gControls.paused, now);
+    return ControlsKey(now) | pointer << 21 | uint64_t(full) << 41;
 }

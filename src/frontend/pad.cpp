@@ -156,9 +156,21 @@ void nextwave(uint64_t) {
 
 void ask(uint64_t) { asking = !asking; }
 
+// While a recording is watched the d-pad's left and right go 10 seconds back and on, as the
+// keys do (and while paused too: the window lets the new flip's frame through); up and down
+// still step the pointer, which has nothing to click.
+bool seeks(Way way) { return out->watching() && (way == Way::Left || way == Way::Right); }
+
+void go(Way way) {
+    if (seeks(way))
+        out->seek(way == Way::Left ? TimelineMove::Back : TimelineMove::On);
+    else
+        step(way);
+}
+
 void dpad(Way way, uint64_t ms) {
-    if (stopped()) return;
-    step(way);
+    if (stopped() && !seeks(way)) return;
+    go(way);
     held = int(way);
     repeatat = ms + kRepeatAfterMs;
 }
@@ -232,7 +244,7 @@ void PadAdvance(uint64_t ms, uint64_t stepms, const std::vector<PadStick>& stick
     if (!inuse) sticktakesover(sticks);
     if (!inuse) return;
     if (held >= 0 && ms >= repeatat) {
-        step(Way(held));
+        go(Way(held));
         repeatat = ms + kRepeatEveryMs;
     }
     const PadStick* s = stickof(sticks, used);

@@ -4,6 +4,8 @@
 // and the time, and carries out what it means through a PadSink.
 #pragma once
 
+#include "frontend/timeline.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -36,17 +38,18 @@ struct PadStick {
 class PadSink {
   public:
     virtual ~PadSink() = default;
-    virtual void move(int x, int y) = 0; // the game's pointer to canvas pixel (x, y)
-    virtual void down() = 0;             // the left button pressed
-    virtual void up() = 0;               // the left button released
-    virtual void space() = 0;            // Space, as the keyboard gives it
-    virtual void escape() = 0;           // what Escape does: ends the game, or stops watching
-    virtual void togglepause() = 0;      // the window's pause, on or off
-    virtual void slower() = 0;           // the window's speed one step down
-    virtual void faster() = 0;           // the window's speed one step up
-    virtual void cursor(bool shown) = 0; // the system's cursor over the window, or none
-    virtual bool paused() const = 0;     // the window is paused
-    virtual bool watching() const = 0;   // a recording plays: the player's input is not the game's
+    virtual void move(int x, int y) = 0;      // the game's pointer to canvas pixel (x, y)
+    virtual void down() = 0;                  // the left button pressed
+    virtual void up() = 0;                    // the left button released
+    virtual void space() = 0;                 // Space, as the keyboard gives it
+    virtual void escape() = 0;                // what Escape does: ends the game, or stops watching
+    virtual void togglepause() = 0;           // the window's pause, on or off
+    virtual void slower() = 0;                // the window's speed one step down
+    virtual void faster() = 0;                // the window's speed one step up
+    virtual void seek(TimelineMove move) = 0; // the watched recording's timeline, as its keys do
+    virtual void cursor(bool shown) = 0;      // the system's cursor over the window, or none
+    virtual bool paused() const = 0;          // the window is paused
+    virtual bool watching() const = 0; // a recording plays: the player's input is not the game's
     // Every open controller's stick as it stands now, in the order they were plugged in.
     virtual void sticks(std::vector<PadStick>& into) const = 0;
 };

@@ -4,18 +4,12 @@
 // through here; the platform itself knows nothing of recordings.
 #pragma once
 
+#include "frontend/timeline.h"
 #include "platform/platform.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// A recording as the window's timeline shows it while it is watched: its last flip and the
-// flips at which its levels' waves start, in order.
-struct Timeline {
-    int64_t last = 0;
-    std::vector<int64_t> levels;
-};
 
 // One input, as the window's events hand it to the game.
 struct InputEvent {
@@ -67,7 +61,8 @@ class Driver {
     // The flip a game catching up opens the window at, for the window's note of how far it has
     // come; 0 when there is none.
     virtual uint64_t catchupend() const { return 0; }
-    // The recording being watched, for the window's timeline; nullptr when none is.
+    // The recording being watched, for the window's timeline (frontend/timeline.h); nullptr
+    // when none is.
     virtual const Timeline* timeline() const { return nullptr; }
     // The player asks for flip `flip` of the recording being watched (held within it): the
     // driver takes the game there, silently, before the next frame is shown. A paused window

@@ -86,6 +86,7 @@ class WindowSink : public PadSink {
     void togglepause() override { WindowTogglePause(); }
     void slower() override { WindowSlower(); }
     void faster() override { WindowFaster(); }
+    void seek(TimelineMove move) override { WindowTimeline(move); }
     void cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
     bool paused() const override { return gControls.paused; }
     bool watching() const override { return CurrentFeed() == Feed::Driver; }

@@ -7,6 +7,7 @@
 #include "frontend/font.h"
 #include "frontend/frontend.h"
 #include "frontend/overlay.h"
+#include "frontend/timeline.h"
 #include "platform/canvas.h"
 #include "platform/counters.h"
 #include "platform/platform.h"
@@ -312,6 +313,12 @@ void ShowFrame() {
         SDL_RenderClear(gScreen);
     }
     SDL_RenderCopy(gScreen, shown, nullptr, nullptr);
+    // The timeline's bar keeps its size on screen however small the window shows the canvas.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(gScreen, &sx, &sy);
+    // Asked of the driver whatever its feed: the frame a seek ends on is drawn while its driver
+    // still plays unseen.
+    TimelineShown(gDriver ? gDriver->timeline() : nullptr, int64_t(gFlips), std::min(sx, sy));
     ScreenPainter painter;
     DrawOverlays(painter, SDL_GetTicks64());
     // In a browser SDL would give the page its turn here, through a nested timer that holds the

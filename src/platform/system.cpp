@@ -5,6 +5,7 @@
 #include "frontend/offer.h"
 #include "frontend/pad.h"
 #include "frontend/spots.h"
+#include "frontend/timeline.h"
 #include "platform/counters.h"
 #include "platform/driver.h"
 #include "platform/files.h"
@@ -94,6 +95,7 @@ constexpr void (*kResets[])() = {
     ForgetOffer,     // no offer made, none up
     PadForget,       // the controller's meaning: none in use, the pointer at its start
     SpotsForget,     // the game's news of its targets, told and last
+    ForgetTimeline,  // no timeline shown, pointed at or dragged
 };
 
 } // namespace

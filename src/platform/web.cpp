@@ -163,6 +163,13 @@ void TargetFlipped() {
         uint64_t sum = gStateProbe();
         webstate(double(gFlips), int(uint32_t(sum >> 32)), int(uint32_t(sum)));
     }
+    // A watched recording's timeline, for the page's control under the canvas: ten times a
+    // second as it plays, and at each flip while paused (a seek's or a step's).
+    const Timeline* t = CurrentFeed() == Feed::Driver ? gDriver->timeline() : nullptr;
+    if (t && t->last > 0 && (gFlips % 6 == 0 || gControls.paused)) {
+        std::vector<double> levels(t->levels.begin(), t->levels.end());
+        webtimeline(double(gFlips), double(t->last), levels.data(), int(levels.size()));
+    }
 }
 
 // A page is closed with its tab, which keeps the game already.

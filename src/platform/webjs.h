@@ -21,13 +21,17 @@ void webstate(double tick, int hi, int lo);
 
 // ---- The page's events (web/library_events.js, which lists them all) ----
 
-// Sends "gamestarted" and from then on hears "press", which goes to webpress (webpage.cpp).
+// Sends "gamestarted" and from then on hears "press", "tap" and "seek", which go to webpress,
+// webtap and webseek (webpage.cpp).
 void webstarted();
 // Sends "controls": the window's controls as the game now shows them, and whether a controller
 // is in use.
 void webcontrols(int paused, int speed, int muted, int music, int pad);
 // Sends "gameended": the exit status and, for a watched recording, what watching came to.
 void webended(int status, const char* outcome);
+// Sends "timeline": a watched recording stands at flip `at` of `last`, its levels starting at
+// the `count` flips of `levels`. Hears "seek", which goes to webseek (webpage.cpp).
+void webtimeline(double at, double last, const double* levels, int count);
 // Sends "lifelost": an enemy took a life at (x, y) of the canvas, pixels.
 void weblifelost(double x, double y);
 

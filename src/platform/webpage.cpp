@@ -1,13 +1,15 @@
 // What the page around the canvas reaches and hears: its buttons press the window's keys, and
 // it is told when the window's controls change, so that a phone, which has no keyboard, can do
-// everything the keys do; the taps of a finger, which the page tells from a pinch; and where a
-// life is lost, which a zoomed picture points to. Built into the web version only, beside
+// everything the keys do; the taps of a finger, which the page tells from a pinch; the seeks of
+// a watched recording's timeline under the canvas; and where a life is lost, which a zoomed
+// picture points to. Built into the web version only, beside
 // web.cpp (see target.h).
 #include "frontend/controls.h"
 #include "frontend/pad.h"
 #include "platform/screen.h"
 #include "platform/target.h"
 #include "platform/webjs.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 
@@ -46,6 +48,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webtap(int x, int y) {
     e.button.state = SDL_RELEASED;
     SDL_PushEvent(&e);
 }
+
+// The player asked the page's timeline for flip `flip` of the recording being watched. Called
+// for the page's "seek" events (web/library_events.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void webseek(int flip) { WindowSeek(flip); }
 
 void TargetControlsShown() {
     webcontrols(gControls.paused, gControls.speed, gControls.muted, gControls.music, PadInUse());

@@ -7,6 +7,7 @@
 #include "frontend/offer.h"
 #include "frontend/overlay.h"
 #include "frontend/pad.h"
+#include "frontend/timeline.h"
 #include "platform/driver.h"
 #include "platform/input.h"
 #include "platform/pad.h"
@@ -87,13 +88,43 @@ void queuepointer(int x, int y) {
     queue(e);
 }
 
+// The recording being watched, when its driver gives it a timeline with flips to go to.
+const Timeline* watchedline() {
+    const Timeline* t = CurrentFeed() == Feed::Driver ? gDriver->timeline() : nullptr;
+    return t && t->last > 0 ? t : nullptr;
+}
+
+// The pointer on the timeline: a press on the bar seeks there, and a drag seeks as it goes (a
+// seek replays at most a second or so of flips, unseen). True when the timeline took it.
+bool timelinepointer(const SDL_Event& e) {
+    if (!watchedline()) return false;
+    int64_t to = -1;
+    switch (e.type) {
+    case SDL_MOUSEMOTION: to = TimelinePointer(float(e.motion.x), float(e.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) return false;
+        to = TimelinePress(float(e.button.x), float(e.button.y));
+        if (to < 0) return false;
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) TimelineRelease();
+        return false;
+    default: return false;
+    }
+    if (to >= 0) WindowSeek(to);
+    return e.type == SDL_MOUSEBUTTONDOWN;
+}
+
 // Mouse positions arrive already mapped to canvas pixels by the renderer's logical size; in
 // the letterbox bars they fall outside the canvas. Only the left button reaches the game: it
 // is the only one the game reads, and the only one a replay can hold.
 void handle(const SDL_Event& e) {
     if (PadEvent(e)) return;
+    if (timelinepointer(e)) return;
     switch (e.type) {
     case SDL_KEYDOWN:
+        // The timeline's keys repeat while held: a held Left or ',' goes on seeking.
+        if (watchedline() && TimelineKey(e.key)) break;
         if (e.key.repeat || WindowKey(e.key)) break;
         if (e.key.keysym.sym == SDLK_ESCAPE) {
             EndByEscape();
@@ -275,6 +306,20 @@ void offerevent(const SDL_Event& e) {
 } // namespace
 
 void QueueInput(const InputEvent& e) { queue(e); }
+
+void WindowTimeline(TimelineMove move) {
+    const Timeline* t = watchedline();
+    if (!t) return;
+    TimelineUsed(SDL_GetTicks64());
+    int64_t to = timelinetarget(*t, int64_t(gFlips), move, gControls.paused);
+    if (to >= 0) WindowSeek(to);
+    reshow = true; // the bar stands full now, even while nothing flips
+}
+
+void WindowSeek(int64_t flip) {
+    if (!watchedline()) return;
+    gDriver->seek(flip);
+}
 
 void EndByEscape() {
     if (driven()) WindowEnd(gDriver->end(gFlips, false)); // stops watching

@@ -26,6 +26,8 @@ void WindowCatchingUp(); // after each flip of a game catching up, in a window o
 
 // True when `e` is a key of the window's own (and carries it out); the game never sees it.
 bool WindowKey(const SDL_KeyboardEvent& e);
+// True when `e` is a key of the watched recording's timeline (and asks the driver for its flip).
+bool TimelineKey(const SDL_KeyboardEvent& e);
 void ApplyVolume();      // the mixer's master volume and the music's from gControls
 void ToggleFullscreen(); // full screen and back, with or without a window manager (fullscreen.cpp)
 void FullscreenReset();  // no screen covered by hand, as a window left it that closed covering it
@@ -37,3 +39,12 @@ void EndByEscape();                   // what Escape does: ends the game, or sto
 void WindowTogglePause();             // P
 void WindowSlower();                  // one speed down, to 1
 void WindowFaster();                  // one speed up, to 4
+
+// ---- The watched recording's timeline (frontend/timeline.h), its keys' and the page's ----
+
+// What a key of the timeline's or the d-pad asks for, asked of the driver; nothing when no
+// recording with a timeline is watched.
+void WindowTimeline(TimelineMove move);
+// The driver takes the watched recording to `flip`; a paused window lets the frame of the new
+// flip through (while the driver says a seek is asked) and stays paused.
+void WindowSeek(int64_t flip);

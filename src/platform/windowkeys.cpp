@@ -1,8 +1,9 @@
 // The window's own keys: pause, fast-forward, the volumes of the effects and of the music, full
-// screen and whole-number scaling.
+// screen and whole-number scaling; and while a recording is watched, its timeline's.
 // They change how the game is shown and paced, never what it plays, so the game's key queries
 // never see them and a recording holds none of them.
 #include "frontend/controls.h"
+#include "frontend/timeline.h"
 #include "music/mixing.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
@@ -78,7 +79,29 @@ const Key kKeys[] = {
     {SDLK_i, false, toggleintegerscale},
 };
 
+// While a recording is watched (its input is the game's, so none of these would reach it).
+struct SeekKey {
+    SDL_Keycode sym;
+    TimelineMove move;
+};
+
+const SeekKey kSeekKeys[] = {
+    {SDLK_LEFT, TimelineMove::Back},        {SDLK_RIGHT, TimelineMove::On},
+    {SDLK_PAGEUP, TimelineMove::LevelBack}, {SDLK_PAGEDOWN, TimelineMove::LevelOn},
+    {SDLK_HOME, TimelineMove::First},       {SDLK_END, TimelineMove::Last},
+    {SDLK_COMMA, TimelineMove::StepBack},   {SDLK_PERIOD, TimelineMove::StepOn},
+};
+
 } // namespace
+
+bool TimelineKey(const SDL_KeyboardEvent& e) {
+    for (const SeekKey& k : kSeekKeys)
+        if (k.sym == e.keysym.sym) {
+            WindowTimeline(k.move);
+            return true;
+        }
+    return false;
+}
 
 void WindowTogglePause() { gControls.paused = !gControls.paused; }
 void WindowSlower() { gControls.speed = std::max(1, gControls.speed / 2); }

@@ -56,6 +56,16 @@ const char* kHelp =
     "  F11, Alt+Enter   full screen and back\n"
     "  I                whole-number scales only, and back\n"
     "\n"
+    "watching a recording (--play), its timeline stands along the picture's foot: a line,\n"
+    "drawn whole (the time, the levels' starts and numbers) while the pointer is near it,\n"
+    "while paused and just after one of its keys. Seeking is silent:\n"
+    "  click, drag      go to that moment of the recording, as the pointer goes\n"
+    "  Left  Right      10 seconds back, on (a controller's d-pad left and right too)\n"
+    "  PgUp  PgDn       the start of the level under way (at it: of the one before),\n"
+    "                   the start of the next level\n"
+    "  Home  End        the recording's start, its end\n"
+    "  ,  .             while paused: one frame back, on\n"
+    "\n"
     "a game controller (its buttons by their place; plug it in at any time) moves a\n"
     "pointer drawn over the picture and plays the whole game:\n"
     "  left stick       move the pointer freely\n"
@@ -78,6 +88,10 @@ const char* kHelp =
 
 const char* kKeysLine = "korbeth-td: keys: P pause, F fast-forward, M mute, - = volume, [ ] "
                         "music, F11 full screen, I whole-number scaling (--help for more)\n";
+// Watching, the timeline's keys are the ones to know.
+const char* kWatchKeysLine = "korbeth-td: keys: click or drag the timeline, Left Right 10 s, "
+                             "PgUp PgDn a level, Home End, , . a frame (paused), P pause, "
+                             "F fast-forward (--help for more)\n";
 
 struct Options {
     std::string record, play;
@@ -202,6 +216,6 @@ int main(int argc, char** argv) {
     SetWindowOptions(o.speed, o.integerscale);
     if (o.music >= 0) SetMusicVolume(o.music);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
-    if (AtTerminal()) std::fputs(kKeysLine, stderr);
+    if (AtTerminal()) std::fputs(o.play.empty() ? kKeysLine : kWatchKeysLine, stderr);
     gamemain();
 }

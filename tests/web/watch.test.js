@@ -153,3 +153,69 @@ test("?play= a recording of another site is refused, and the game is there to pl
          assert.deepEqual(asked.filter((u) => new URL(u).pathname.startsWith("/recordings")), []);
          await page.close();
      });
+
+// Watching, the help names the timeline's keys, and "Back to my game" leaves the recording: the
+// address loses its query (a reload no longer plays the recording) and one's own game plays.
+test("watching names the timeline's keys, and a button leads back to one's own game",
+     async () => {
+         const page = await h.open(session, "?play=recordings/game.txt");
+         assert.equal(await watching(page), "Watching game.txt");
+         const shown = (sel) => page.$eval(sel, (e) => e.offsetParent !== null);
+         await h.until(async () => !(await status(page)), () => "the help line");
+         assert.equal(await shown("#watchkeys"), true, "the timeline's keys are not named");
+         assert.equal(await shown("#leave"), true, "no way back to one's own game");
+         assert.equal(await shown("#keys"), false, "the game's keys are named while watching");
+         assert.match(await page.$eval("#watchkeys", (e) => e.textContent.replace(/\s+/g, " ")),
+                      /PgUp PgDn level/);
+         await Promise.all([page.waitForNavigation(), page.click("#leave")]);
+         assert.equal(new URL(page.url()).search, "", "the query stays");
+         await h.until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
+                       () => "one's own game to start");
+         assert.equal(await watching(page), "");
+         assert.equal(await shown("#leave"), false);
+         assert.equal(await shown("#timeline"), false);
+         await h.until(async () => !(await status(page)), () => "the help line");
+         assert.equal(await shown("#keys"), true, "the game's keys are not named");
+         await page.close();
+     });
+
+// The timeline under the canvas: it stands at the recording's flip, with a tick a level; moved,
+// it seeks, and the paused canvas shows the native runner's frame at the flip it names; &from=
+// opens the recording there. It needs a program that seeks in the page (the driver's timeline
+// and seek, and --from): a build whose native program has no --from skips it, and so does a
+// page that plays the recording to its end without a timeline, saying so.
+const engine = spawnSync(path.join(h.native, "bin", "korbeth-td"), ["--help"], {encoding: "utf8"})
+                   .stdout.includes("--from");
+test("the page's timeline seeks, and &from= opens a recording at its flip",
+     {skip: !engine && "the program cannot seek yet (no --from in its --help)"}, async (t) => {
+    const page = await h.open(session, "?play=recordings/game.txt&from=600");
+    const seekshown = () => page.$eval("#seek", (e) => !e.hidden);
+    await h.until(async () => (await seekshown()) || (await status(page)).startsWith("Replay over"),
+                  () => "the timeline, or the recording's end");
+    if (!(await seekshown())) {
+        await page.close();
+        t.skip("the page's program cannot seek yet: it played the recording with no timeline");
+        return;
+    }
+    const at = () => page.$eval("#seekbar", (e) => Number(e.value));
+    const state = await page.$eval("#seekbar", (e) => ({max: Number(e.max),
+                                                          marks: e.list.options.length}));
+    assert.equal(state.max, 1250);
+    assert.equal(state.marks, 1, "one level begun in the recording");
+    await h.until(async () => (await at()) >= 600, () => "the recording to open at 600");
+    await page.keyboard.press("p");
+    await h.until(async () => h.pausedshown(await h.frame(page)), () => "\"PAUSED\"");
+    const [want] = h.nativeframes(fs.readFileSync(good, "utf8"), [900]);
+    await page.$eval("#seekbar", (e) => {
+        e.value = "900";
+        e.dispatchEvent(new Event("input", {bubbles: true}));
+    });
+    await h.until(async () => (await at()) === 900, () => "the timeline to stand at 900");
+    await h.shows(page, [want], [0, 0, 840, 400], "timeline-900");
+    // The keys, from the control itself: Left goes 10 seconds back, as in the window.
+    await page.focus("#seekbar");
+    await page.keyboard.press("ArrowLeft");
+    await h.until(async () => (await at()) === 300, () => "Left to go back to 300");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
