@@ -43,9 +43,10 @@ target_link_libraries(korbeth-websdl INTERFACE
 set(KORBETH_SIMD -msimd128 -mbulk-memory)
 set(KORBETH_WEB_DEFINES KORBETH_URL="${KORBETH_URL}" KORBETH_VERSION="${PROJECT_VERSION}"
   KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
-# The web's own files of the platform (web.cpp, webpage.cpp), none of the other machines'.
+# The web's own files of the platform (web.cpp, webpage.cpp, and webiconv.cpp, which keeps the
+# C library's code-page tables out of the page), none of the other machines'.
 set(KORBETH_WEB_MACHINE ${CMAKE_SOURCE_DIR}/src/platform/web.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/webpage.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/webpage.cpp ${CMAKE_SOURCE_DIR}/src/platform/webiconv.cpp)
 korbeth_floors(korbeth SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
   DEFINES ${KORBETH_WEB_DEFINES})
 korbeth_floors(korbeth-simd SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
@@ -148,6 +149,18 @@ add_custom_target(web-worker ALL
   COMMENT "Naming the site's files and the build's identity in its service worker"
   VERBATIM)
 add_dependencies(web-worker korbeth-td web-simd web-data)
+
+# Beside each large file of the site, its copies compressed at their best with gzip and with
+# Brotli, for a host that sends them (web/compress.cmake); the worker's own too, so they come
+# after it.
+find_program(KORBETH_GZIP gzip REQUIRED)
+find_program(KORBETH_BROTLI brotli REQUIRED)
+add_custom_target(web-compress ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${KORBETH_SITE} -DGZIP=${KORBETH_GZIP}
+          -DBROTLI=${KORBETH_BROTLI} -P ${CMAKE_SOURCE_DIR}/web/compress.cmake
+  COMMENT "Compressing the site's large files for hosts that send them so"
+  VERBATIM)
+add_dependencies(web-compress web-worker)
 
 # The replay runner under Node, reading and writing the machine's own files.
 add_library(korbeth-sim STATIC

@@ -42,13 +42,14 @@ function copysite() {
     return dir;
 }
 
-// The page served from build-web/site (or `folder`, on `port`) and one Chromium for all the
-// pages of a test file, started with `args` beside its own.
+// The page served from build-web/site (or `folder`, on `port`, with its precompressed copies in
+// `encodings`) and one Chromium for all the pages of a test file, started with `args` beside its
+// own.
 // Without the background-networking flags Chromium keeps dialling out, which this closed
 // network refuses. Pop-ups are blocked as in a desktop browser, so the maker's link must open
 // its tab within the click's user activation.
-async function start({folder = path.join(web, "site"), port = 0, args = []} = {}) {
-    const server = await serve(folder, port);
+async function start({folder = path.join(web, "site"), port = 0, args = [], encodings} = {}) {
+    const server = await serve(folder, port, {encodings});
     const url = `http://127.0.0.1:${server.address().port}/`;
     const browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
