@@ -1,8 +1,8 @@
 # Writes the precompressed copies of the site's large files beside them, NAME.gz (gzip at its
 # best) and NAME.br (Brotli at its best), for hosts that send a copy in place of the file to a
 # browser that accepts it (web/serve.js does; docs/web.md says how others do). A copy is written
-# again only when its file is newer; a copy whose file has gone is deleted. Pictures already
-# compressed and files too small to gain are left alone.
+# again only when its file is newer; a copy whose file has gone is deleted. Files too small to
+# gain are left alone.
 #   cmake -DSITE=FOLDER -DGZIP=gzip -DBROTLI=brotli -P web/compress.cmake
 if(NOT IS_DIRECTORY "${SITE}" OR NOT GZIP OR NOT BROTLI)
   message(FATAL_ERROR "usage: cmake -DSITE=FOLDER -DGZIP=PROGRAM -DBROTLI=PROGRAM -P compress.cmake")
@@ -18,7 +18,7 @@ foreach(copy IN LISTS copies)
 endforeach()
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false "${SITE}/*")
-list(FILTER files EXCLUDE REGEX "\\.(gz|br|png|webp)$")
+list(FILTER files EXCLUDE REGEX "\\.(gz|br)$")
 list(FILTER files EXCLUDE REGEX "(^|/)\\.")
 foreach(file IN LISTS files)
   file(SIZE "${file}" size)

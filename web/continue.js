@@ -562,7 +562,10 @@
         if (document.visibilityState === "hidden") hiding();
     });
     window.addEventListener("pagehide", hiding);
-    addEventListener("gamestarted", (e) => (read = e.detail.readGameFile));
+    addEventListener("gamestarted", (e) => {
+        read = e.detail.readGameFile;
+        saver.classList.add("ready"); // nothing to save before
+    });
     // The program's end has written the recording's last lines; nothing changes after them.
     // A continued game that ends before it went on was refused by the program: it is offered
     // once as a file, and no longer kept.

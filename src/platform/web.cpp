@@ -54,6 +54,12 @@ void TargetInit(bool) {
     webshowinit();
 }
 
+// The page's sounds are fetched after its first frame (web.cmake leaves them out of its data).
+bool TargetDataFileLater(const char* file) {
+    std::string path = std::string(KORBETH_DATADIR "/") + file;
+    return weblater(file, path.c_str()) != 0;
+}
+
 std::vector<std::string> TargetDataFolders() {
     char dir[4096];
     webbasepath(dir, sizeof dir);
