@@ -526,6 +526,7 @@
         news.textContent = text;
         news.hidden = !text;
         saver.classList.toggle("urged", !!text);
+        if (text) saver.classList.add("ready"); // the news points to it
     }
     function cannotkeep(e) {
         if (!news.hidden) return;
