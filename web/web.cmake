@@ -61,19 +61,28 @@ target_link_options(korbeth-node INTERFACE -fexceptions ${KORBETH_SIMD})
 # first frame needs (page-data/); its sounds are files of the site (sounds/), which it fetches
 # after that frame (weblater in web/library_page.js). The generator names its own files, so no
 # list is kept here.
+# The large pictures are files of the site too (pictures/), as lossless WebP, a fraction of
+# their bytes, which the page decodes back to the generator's very BMPs (web/webp.js, with
+# Debian's cwebp and dwebp).
 set(KORBETH_DATA_STAMP ${CMAKE_BINARY_DIR}/data.stamp)
+find_program(KORBETH_NODE NAMES node nodejs REQUIRED)
+find_program(KORBETH_CWEBP cwebp REQUIRED)
 set(KORBETH_PAGE_DATA ${CMAKE_BINARY_DIR}/page-data)
 add_custom_command(
   OUTPUT ${KORBETH_DATA_STAMP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${KORBETH_DATA} ${KORBETH_PAGE_DATA} ${KORBETH_SITE}/sounds
+          ${KORBETH_SITE}/pictures
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KORBETH_DATA} ${KORBETH_SITE}
   COMMAND ${KORBETH_ASSETGEN} ${KORBETH_DATA}
   COMMAND ${CMAKE_COMMAND} -DDATA=${KORBETH_DATA} -DPAGE=${KORBETH_PAGE_DATA}
           -DSOUNDS=${KORBETH_SITE}/sounds -P ${CMAKE_SOURCE_DIR}/web/pagedata.cmake
+  COMMAND ${KORBETH_NODE} ${CMAKE_SOURCE_DIR}/web/webp.js ${KORBETH_PAGE_DATA}
+          ${KORBETH_SITE}/pictures
   COMMAND ${CMAKE_COMMAND} -E copy ${KORBETH_DATA}/korbeth-td.png ${KORBETH_SITE}/korbeth-td.png
   COMMAND ${KORBETH_ASSETGEN} --web ${KORBETH_SITE}
   COMMAND ${CMAKE_COMMAND} -E touch ${KORBETH_DATA_STAMP}
   DEPENDS ${KORBETH_ASSETGEN} ${CMAKE_SOURCE_DIR}/web/pagedata.cmake
+          ${CMAKE_SOURCE_DIR}/web/webp.js
   COMMENT "Drawing the game's pictures and synthesising its sounds for the web"
   VERBATIM)
 add_custom_target(web-data DEPENDS ${KORBETH_DATA_STAMP})
