@@ -112,25 +112,23 @@ file(CONFIGURE OUTPUT ${KORBETH_SDL_GLUE}
 # Asyncify prepares every function that may be on the stack during a wait, which it finds by
 # following calls from the waits up. A call through a pointer could reach anything, and counted
 # as a wait it would prepare most of the program, a quarter of the page's WebAssembly and some
-# of every frame's work: such calls are not followed (ASYNCIFY_IGNORE_INDIRECT), and the few
-# functions whose calls through a pointer do reach a wait are listed in web/asyncify-indirect.txt
-# (a controller's button, through its table, and Escape through the controller's sink). SDL's
-# spinlock would sleep only when another thread held it, and the page has one thread. The
-# checked build below, which tests/web/asyncify.test.js plays, stops at the first wait that
-# finds a caller not prepared for it.
+# of every frame's work: such calls are not followed (ASYNCIFY_IGNORE_INDIRECT), and every wait
+# is reached by direct calls (the controller's Escape, which may end a watched recording, is
+# carried out by the platform's own PadEvent, not through the sink's pointer). SDL's spinlock
+# would sleep only when another thread held it, and the page has one thread. The checked build
+# below, which tests/web/asyncify.test.js plays, stops at a wait that finds a caller not
+# prepared for it.
 add_executable(korbeth-td ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(korbeth-td PRIVATE korbeth)
 set(KORBETH_PAGE_DEPENDS
-  "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE};${KORBETH_JS_LIBRARIES};${KORBETH_ASYNCIFY_INDIRECT}")
+  "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE};${KORBETH_JS_LIBRARIES}")
 set_target_properties(korbeth-td PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SITE} SUFFIX ".js" LINK_DEPENDS "${KORBETH_PAGE_DEPENDS}")
 # The page reaches the file system (a recording to watch) and holds the start until it is there.
-set(KORBETH_ASYNCIFY_INDIRECT ${CMAKE_SOURCE_DIR}/web/asyncify-indirect.txt)
 set(KORBETH_PAGE_LINK
   -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_IMPORTS=webnextframe,webwaitshown,webhop
-  -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=@${KORBETH_ASYNCIFY_INDIRECT}"
-  -sASYNCIFY_REMOVE=SDL_AtomicLock
+  -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_REMOVE=SDL_AtomicLock
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   "@${KORBETH_SDL_GLUE}"

@@ -197,7 +197,9 @@ void TargetEnd(int status) {
     webflush();
     SoundClose();
     webended(status, outcome.c_str());
-    for (;;) emscripten_sleep(60000);
+    // Woken each second, for nothing: a wait that went wrong would show at its first waking
+    // (tests/web/asyncify.test.js waits for that), not a minute later.
+    for (;;) emscripten_sleep(1000);
 }
 
 // The page's console is not a terminal anyone reads.

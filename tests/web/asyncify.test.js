@@ -1,14 +1,15 @@
 // The page's waits, played on the checked build (build-web/checked: Emscripten's assertions,
 // see web/web.cmake), where a wait that meets a function Asyncify has not prepared for it stops
-// the program at once instead of wrecking it quietly. Asyncify prepares only the functions it
-// sees reach a wait by direct calls, and those web/asyncify-indirect.txt names: a new wait
-// reached through a pointer (a table, a virtual call, a std::function) and not named there fails
-// here. The page's waits are played: the title's, the frames' (the browser's frames and the hop
-// between them), a fast-forwarded frame's timer, the pause's and the end's. Any page test runs on
-// the checked build too with KORBETH_WEB_CHECKED=1 (tests/web/run.sh FILE): pad.test.js so plays
-// the ways a controller reaches a wait (Back, then A, ends the game through the pad's sink).
+// the program instead of wrecking it quietly. Asyncify prepares only the functions it sees
+// reach a wait by direct calls: a new wait reached through a pointer (a table, a virtual call, a
+// std::function) fails here. The page's waits are played: the title's, the frames' (the
+// browser's frames and the hop between them), a fast-forwarded frame's timer, the pause's, and
+// the end's, of a game and of a watched recording, past its first waking. Any page test runs on
+// the checked build too with KORBETH_WEB_CHECKED=1 (tests/web/run.sh FILE).
 "use strict";
 const assert = require("node:assert");
+const fs = require("node:fs");
+const path = require("node:path");
 const {after, before, test} = require("node:test");
 const h = require("./helpers.js");
 
@@ -27,12 +28,15 @@ async function plays(page, n, what) {
     assert.deepEqual(page.errors, [], `the page stopped: ${page.errors.join("; ")}`);
 }
 
-async function ended(page) {
-    await h.until(() => page.evaluate(() => /^Game ended/.test(
-                      document.getElementById("status").textContent)),
-                  () => `the page to say the game ended (errors: ${page.errors.join("; ")})`);
-    // The end sleeps for good, and wakes now and then: nothing may stop it.
-    await new Promise((r) => setTimeout(r, 500));
+async function ended(page, news) {
+    let said = "";
+    await h.until(async () => new RegExp(news).test(
+                      said = await page.$eval("#status", (e) => e.textContent)),
+                  () => `the page to say "${news}", not "${said}" ` +
+                        `(errors: ${page.errors.join("; ") || "none"})`);
+    // The end waits for good, woken each second (web.cpp): past a waking, that wait has come
+    // back whole, or the page has stopped.
+    await new Promise((r) => setTimeout(r, 2500));
     assert.deepEqual(page.errors, [], `the page stopped: ${page.errors.join("; ")}`);
 }
 
@@ -54,6 +58,15 @@ test("the title, a wave, the pause, fast-forward and Escape, on the checked buil
     await page.keyboard.press("f"); // back to the game's own speed
     await plays(page, 30, "frames at the game's own speed again");
     await page.keyboard.press("Escape");
-    await ended(page);
+    await ended(page, "^Game ended");
+    await page.close();
+});
+
+test("a recording watched, and stopped by Escape, on the checked build", async () => {
+    fs.copyFileSync(path.join(h.root, "demos", "win.txt"), path.join(session.folder, "win.txt"));
+    const page = await h.open(session, "?play=win.txt");
+    await plays(page, 120, "the recording's frames");
+    await page.keyboard.press("Escape");
+    await ended(page, "^Replay over");
     await page.close();
 });

@@ -81,6 +81,7 @@ async function start({folder, port = 0, args = [], encodings} = {}) {
     process.on("exit", () => chromium.exitCode === null && chromium.kill("SIGKILL"));
     return {
         url,
+        folder,
         browser,
         server,
         async stop() {
