@@ -526,7 +526,7 @@
         news.textContent = text;
         news.hidden = !text;
         saver.classList.toggle("urged", !!text);
-        if (text) saver.classList.add("ready"); // the news points to it
+        if (text) saver.dataset.ready = "1"; // the news points to it
     }
     function cannotkeep(e) {
         if (!news.hidden) return;
@@ -565,7 +565,7 @@
     window.addEventListener("pagehide", hiding);
     addEventListener("gamestarted", (e) => {
         read = e.detail.readGameFile;
-        saver.classList.add("ready"); // nothing to save before
+        saver.dataset.ready = "1"; // nothing to save before
     });
     // The program's end has written the recording's last lines; nothing changes after them.
     // A continued game that ends before it went on was refused by the program: it is offered
