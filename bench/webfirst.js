@@ -24,8 +24,8 @@ function watchfirst() {
             window.korbethFirst = {
                 ms: performance.now(),
                 files: performance.getEntriesByType("resource").map(
-                    (r) => ({name: r.name.replace(/.*\//, ""), bytes: r.transferSize,
-                             end: r.responseEnd})),
+                    (r) => ({name: decodeURIComponent(r.name.replace(/.*\//, "")),
+                             bytes: r.transferSize, start: r.startTime, end: r.responseEnd})),
             };
             return;
         }
@@ -70,7 +70,8 @@ async function main() {
             if (i === 0)
                 for (const f of got.files)
                     console.log(`    ${f.name.padEnd(24)} ${(f.bytes / 1024).toFixed(1).padStart(7)}` +
-                                ` KiB, done at ${(f.end / 1000).toFixed(2)} s`);
+                                ` KiB, from ${(f.start / 1000).toFixed(2)} s to ` +
+                                `${(f.end / 1000).toFixed(2)} s`);
         }
     } finally {
         await session.stop();
