@@ -66,7 +66,8 @@ target_link_options(korbeth-node INTERFACE -fexceptions ${KORBETH_SIMD})
 # Debian's cwebp and dwebp).
 set(KORBETH_DATA_STAMP ${CMAKE_BINARY_DIR}/data.stamp)
 find_program(KORBETH_NODE NAMES node nodejs REQUIRED)
-find_program(KORBETH_CWEBP cwebp REQUIRED)
+find_program(KORBETH_CWEBP cwebp REQUIRED) # webp.js runs them by name
+find_program(KORBETH_DWEBP dwebp REQUIRED)
 set(KORBETH_PAGE_DATA ${CMAKE_BINARY_DIR}/page-data)
 add_custom_command(
   OUTPUT ${KORBETH_DATA_STAMP}

@@ -80,7 +80,14 @@ test("the loading box shows at once what the page is and how far the download ha
          await page.goto(session.url, {waitUntil: "domcontentloaded"});
          const box = () => page.evaluate(() => {
              const b = document.getElementById("loading");
-             return {shown: !b.hidden && b.getBoundingClientRect().height > 0,
+             // Over everything of the page: the canvas's middle and the line's are the box's.
+             const over = (id) => {
+                 const r = document.getElementById(id).getBoundingClientRect();
+                 return b.contains(document.elementFromPoint(r.x + r.width / 2,
+                                                             r.y + r.height / 2));
+             };
+             return {shown: !b.hidden && b.getBoundingClientRect().height > 0 &&
+                            over("canvas") && over("line"),
                      title: b.querySelector("h1").textContent,
                      part: document.getElementById("loadbar").value,
                      text: document.getElementById("loadtext").textContent,
