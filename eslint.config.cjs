@@ -59,7 +59,7 @@ module.exports = [
         languageOptions: {sourceType: "script", globals: globals.serviceworker},
     },
     {
-        files: ["web/serve.js"],
+        files: ["web/serve.js", "web/webp.js"],
         languageOptions: {sourceType: "commonjs", globals: globals.node},
     },
     {

@@ -481,6 +481,7 @@ const Owned kState[] = {
      "kept: SDL handles, opened as controllers are plugged in and closed by PadClose with the "
      "window"},
     {"platform/pad.cpp", "lasttick", "reset by PlatformReset through PadReset()"},
+    {"platform/pad.cpp", "escaped", "reset by PlatformReset through PadReset()"},
     {"platform/pad.cpp", "readings", "kept: room, filled afresh by every reading"},
     {"platform/pad.cpp", "sink",
      "kept: holds nothing, the window's side of what a controller means"},

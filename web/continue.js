@@ -526,6 +526,7 @@
         news.textContent = text;
         news.hidden = !text;
         saver.classList.toggle("urged", !!text);
+        if (text) saver.dataset.ready = "1"; // the news points to it
     }
     function cannotkeep(e) {
         if (!news.hidden) return;
@@ -562,7 +563,10 @@
         if (document.visibilityState === "hidden") hiding();
     });
     window.addEventListener("pagehide", hiding);
-    addEventListener("gamestarted", (e) => (read = e.detail.readGameFile));
+    addEventListener("gamestarted", (e) => {
+        read = e.detail.readGameFile;
+        saver.dataset.ready = "1"; // nothing to save before
+    });
     // The program's end has written the recording's last lines; nothing changes after them.
     // A continued game that ends before it went on was refused by the program: it is offered
     // once as a file, and no longer kept.

@@ -39,6 +39,9 @@
 // "lifelost"  the program -> zoom.js
 //     {x, y}: an enemy reached the town and took a life; (x, y) is the middle of its cell, in
 //     the canvas's pixels. Not sent while a continued game catches up.
+// "firstframe"  the program -> index.html, the program
+//     {}: the game's first frame is on the canvas: the page's loading box goes, and the
+//     program's sounds are fetched (library_page.js).
 // "gameended"  the program -> index.html, touch.js, continue.js, watch.js
 //     {status, outcome}: the program has ended, its last frame on the canvas: the exit status
 //     the game would have had and, for a watched recording, what watching came to ("" else).

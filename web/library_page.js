@@ -1,6 +1,7 @@
 // What the program reads from the page and leaves there for the tests: where its data sit, the
-// renderer the page's address asks for, an opaque canvas, and the renderer and game state it
-// settled on (Module.renderer, Module.desynchronized, Module.state, Module.firstState).
+// sounds fetched after the first frame, the renderer the page's address asks for, an opaque
+// canvas, and the renderer and game state it settled on (Module.renderer,
+// Module.desynchronized, Module.state, Module.firstState; Module.later, the sounds' fetches).
 // An Emscripten JavaScript library, linked into the program with --js-library (web/web.cmake);
 // src/platform/webjs.h declares each function for web.cpp.
 
@@ -12,6 +13,42 @@ mergeInto(LibraryManager.library, {
         if (typeof process == "object" && process.versions && process.versions.node)
             dir = __dirname + "/";
         stringToUTF8(dir, out, size);
+    },
+
+    // A page's sounds are not in its data: they would only hold up the first frame, and a browser
+    // plays nothing before the player's first tap anyway. Each is fetched from sounds/ once that
+    // frame is shown, and written where the program looks for it at its next play.
+    // Module.later resolves when all have come (to the names of those that could not).
+    weblater__deps: ["$FS"],
+    weblater: function(file, path) {
+        if (typeof addEventListener != "function" || typeof fetch != "function") return 0;
+        var name = UTF8ToString(file), where = UTF8ToString(path);
+        var later = Module.laterfiles = Module.laterfiles || [];
+        later.push({name: name, where: where});
+        if (later.length > 1) return 1;
+        Module.later = new Promise(function(done) {
+            var fetchall = function() {
+                done(Promise.all(later.map(function(f) {
+                    return fetch("sounds/" + encodeURIComponent(f.name))
+                        .then(function(r) {
+                            if (!r.ok) throw new Error("the server answered " + r.status);
+                            return r.arrayBuffer();
+                        })
+                        .then(function(bytes) {
+                            FS.writeFile(f.where, new Uint8Array(bytes));
+                            return null;
+                        })
+                        .catch(function(e) {
+                            console.error("korbeth-td: no sound " + f.name + ": " + e.message);
+                            return f.name;
+                        });
+                })).then(function(failed) {
+                    return failed.filter(Boolean);
+                }));
+            };
+            addEventListener("firstframe", fetchall, {once: true});
+        });
+        return 1;
     },
 
     // The renderer named by the page's address, as in index.html?renderer=opengles2; empty when

@@ -15,6 +15,12 @@ struct SDL_Surface;
 // Once at start-up, before anything opens; `window` when the real window will be used.
 void TargetInit(bool window);
 
+// Asked for a data file that is not there: true when it is on its way, written in the data
+// folder (TargetDataFolders' last) later in the run. A web page fetches its sounds after its
+// first frame, since a browser plays nothing before the player's first tap; elsewhere every
+// file is there from the start.
+bool TargetDataFileLater(const char* file);
+
 // The folders searched for the pictures and sounds, in order, each with a trailing '/'.
 std::vector<std::string> TargetDataFolders();
 

@@ -105,6 +105,8 @@ void TargetEnd(int) {}
 void TargetControlsShown() {}
 void TargetLifeLost(float, float) {}
 
+bool TargetDataFileLater(const char*) { return false; }
+
 bool TargetAtTerminal() { return isatty(STDERR_FILENO); }
 
 uint32_t TargetWindowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }

@@ -175,6 +175,8 @@ bool TargetEndAsked() { return endasked; }
 void TargetControlsShown() {}
 void TargetLifeLost(float, float) {}
 
+bool TargetDataFileLater(const char*) { return false; }
+
 bool TargetAtTerminal() { return _isatty(_fileno(stderr)); }
 
 uint32_t TargetWindowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }

@@ -54,6 +54,12 @@ void TargetInit(bool) {
     webshowinit();
 }
 
+// The page's sounds are fetched after its first frame (web.cmake leaves them out of its data).
+bool TargetDataFileLater(const char* file) {
+    std::string path = std::string(KORBETH_DATADIR "/") + file;
+    return weblater(file, path.c_str()) != 0;
+}
+
 std::vector<std::string> TargetDataFolders() {
     char dir[4096];
     webbasepath(dir, sizeof dir);
@@ -198,7 +204,9 @@ void TargetEnd(int status) {
     webflush();
     SoundClose();
     webended(status, outcome.c_str());
-    for (;;) emscripten_sleep(60000);
+    // Woken each second, for nothing: a wait that went wrong would show at its first waking
+    // (tests/web/asyncify.test.js waits for that), not a minute later.
+    for (;;) emscripten_sleep(1000);
 }
 
 // The page's console is not a terminal anyone reads.

@@ -18,6 +18,9 @@ void webopaquecanvas();
 void webrendererused(const char* name);
 // Leaves the state after a flip for the tests: Module.state, and the first as Module.firstState.
 void webstate(double tick, int hi, int lo);
+// On a page, 1: the page fetches `file` of its site's sounds/ once its first frame is shown and
+// writes it at `path`; under Node, 0 (the runner's data are all there).
+int weblater(const char* file, const char* path);
 
 // ---- The page's events (web/library_events.js, which lists them all) ----
 
