@@ -7,7 +7,7 @@ const globals = require("globals");
 
 // What Emscripten's output gives the libraries' functions, which are copied into it: the
 // library's own declaration, the program's memory, file system, strings, suspending (Asyncify),
-// its page's Module and the functions the program exports (webpage.cpp's webpress and webtap).
+// its page's Module and the functions the program exports (webpage.cpp's webpress, webtap and websetX).
 const emscripten = {
     mergeInto: "readonly",
     LibraryManager: "readonly",
@@ -19,6 +19,13 @@ const emscripten = {
     Asyncify: "readonly",
     _webpress: "readonly",
     _webtap: "readonly",
+    _websetpaused: "readonly",
+    _websetspeed: "readonly",
+    _websetvolume: "readonly",
+    _websetmusic: "readonly",
+    _websetmuted: "readonly",
+    _websetcrisp: "readonly",
+    _websetpausehidden: "readonly",
 };
 
 // web/service-worker.js is the template web/worker.cmake fills in: its list of the site's files
@@ -44,7 +51,8 @@ module.exports = [
     },
     {
         // The page's scripts, beside index.html, which defines Module for Emscripten's loader.
-        files: ["web/continue.js", "web/pad.js", "web/touch.js", "web/watch.js", "web/zoom.js"],
+        files: ["web/continue.js", "web/menu.js", "web/pad.js", "web/touch.js", "web/watch.js",
+                "web/zoom.js"],
         languageOptions: {
             sourceType: "script",
             globals: {...globals.browser, Module: "readonly"},

@@ -1,8 +1,8 @@
 // The page's events, and the program's side of them.
 //
-// The parts of the page (index.html, continue.js, watch.js, touch.js, zoom.js) and the program
-// (the functions of this library) talk to one another through the events below, and through
-// nothing else: no part calls a function another part has left on Module or on window, and
+// The parts of the page (index.html, continue.js, watch.js, touch.js, menu.js, zoom.js, pad.js)
+// and the program (the functions of this library) talk to one another through the events
+// below, and through nothing else: no part calls a function another part has left on Module or on window, and
 // none sets a hook for another to call. (What Emscripten and SDL put on Module is theirs: the
 // scripts start the program with its arguments, preRun, FS and run dependencies, and touch.js
 // wakes SDL's sound.) Each event is a CustomEvent on `window`, sent with dispatchEvent and
@@ -14,17 +14,24 @@
 //     readGameFile hands back the text of a file of the program's own file system from byte
 //     `from` (0 when left out), `length` bytes of it or all that follows (null when there is no
 //     file), so that the page can keep the recording the program writes there by what it adds.
-// "controls"  the program -> touch.js, pad.js
-//     {paused, speed, muted, music, pad}: the window's controls (speed 1, 2 or 4; the music's
-//     volume 0, off, to 8) as the game shows them, and whether a controller is in use (its
-//     pointer shown), with its first frame and whenever they change.
-// "press"  touch.js -> the program
+// "controls"  the program -> touch.js, pad.js, menu.js
+//     {paused, speed, volume, muted, music, musicon, crisp, pausehidden, pad}: the window's
+//     controls (speed 1, 2 or 4; the effects' volume and the music's, 0 to 8, the music's 0
+//     being off and `musicon` what music on comes back at; crisp pixels, the whole-number
+//     scaling; pausing while hidden) as the game shows them, and whether a controller is in use
+//     (its pointer shown), with its first frame, whenever they change and whenever the page sets
+//     one.
+// "press"  touch.js, menu.js -> the program
 //     {key}: a key pressed and let go, as the keyboard would send it (an SDL key code: 32 Space,
 //     27 Escape, 112 P); heard from "gamestarted" on.
+// "setcontrol"  touch.js, menu.js -> the program
+//     {name, value}: sets one of the window's controls to `value`, as "controls" names them
+//     (paused, speed, volume, muted, music, crisp, pausehidden; a flag is 0 or 1), and nothing
+//     else: the program answers with "controls". Heard from "gamestarted" on.
 // "tap"  zoom.js -> the program
 //     {x, y}: a lone finger touched the picture at canvas pixel (x, y) and lifted: a click
 //     there; heard from "gamestarted" on.
-// "watching"  watch.js -> touch.js
+// "watching"  watch.js -> touch.js, menu.js
 //     {name}: the program will play the recording `name`, not the player's game; sent before
 //     the program starts.
 // "say"  watch.js -> index.html
@@ -32,7 +39,7 @@
 // "lifelost"  the program -> zoom.js
 //     {x, y}: an enemy reached the town and took a life; (x, y) is the middle of its cell, in
 //     the canvas's pixels. Not sent while a continued game catches up.
-// "gameended"  the program -> index.html, touch.js, continue.js, watch.js
+// "gameended"  the program -> index.html, touch.js, menu.js, continue.js, watch.js
 //     {status, outcome}: the program has ended, its last frame on the canvas: the exit status
 //     the game would have had and, for a watched recording, what watching came to ("" else).
 //
@@ -43,8 +50,8 @@
 // src/platform/webjs.h declares each function for web.cpp and webpage.cpp.
 
 mergeInto(LibraryManager.library, {
-    // Sends "gamestarted", and from then on hears "press" and "tap". Under Node there is no
-    // page.
+    // Sends "gamestarted", and from then on hears "press", "tap" and "setcontrol". Under Node
+    // there is no page.
     webstarted: function() {
         if (typeof dispatchEvent != "function") return;
         addEventListener("press", function(e) {
@@ -52,6 +59,14 @@ mergeInto(LibraryManager.library, {
         });
         addEventListener("tap", function(e) {
             _webtap(e.detail.x, e.detail.y);
+        });
+        var setters = {
+            paused: _websetpaused, speed: _websetspeed, volume: _websetvolume, music: _websetmusic,
+            muted: _websetmuted, crisp: _websetcrisp, pausehidden: _websetpausehidden,
+        };
+        addEventListener("setcontrol", function(e) {
+            var set = setters[e.detail.name];
+            if (set) set(Number(e.detail.value));
         });
         var readGameFile = function(path, from, length) {
             from = from || 0;
@@ -77,9 +92,12 @@ mergeInto(LibraryManager.library, {
     },
 
     // Sends "controls".
-    webcontrols: function(paused, speed, muted, music, pad) {
+    webcontrols: function(paused, speed, volume, muted, music, musicon, crisp, pausehidden, pad) {
         if (typeof dispatchEvent != "function") return;
-        var detail = {paused: !!paused, speed: speed, muted: !!muted, music: music, pad: !!pad};
+        var detail = {
+            paused: !!paused, speed: speed, volume: volume, muted: !!muted, music: music,
+            musicon: musicon, crisp: !!crisp, pausehidden: !!pausehidden, pad: !!pad,
+        };
         dispatchEvent(new CustomEvent("controls", {detail: detail}));
     },
 

@@ -134,7 +134,8 @@ add_custom_target(web-simd ALL DEPENDS ${KORBETH_SITE}/korbeth-td.simd.wasm)
 # The page, its scripts (continue.js: the page's keeping of its game in the browser, and
 # continuing it) and the app manifest, as they are but for @PROJECT_VERSION@, the game's
 # version, which continue.js compares with a kept game's.
-foreach(file index.html touch.js watch.js zoom.js pad.js continue.js korbeth-td.webmanifest)
+foreach(file index.html touch.js menu.js watch.js zoom.js pad.js continue.js
+             korbeth-td.webmanifest)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${KORBETH_SITE}/${file} @ONLY)
 endforeach()
 

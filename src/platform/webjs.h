@@ -21,11 +21,13 @@ void webstate(double tick, int hi, int lo);
 
 // ---- The page's events (web/library_events.js, which lists them all) ----
 
-// Sends "gamestarted" and from then on hears "press", which goes to webpress (webpage.cpp).
+// Sends "gamestarted" and from then on hears "press" and "setcontrol", which go to webpress and
+// the websetX of webpage.cpp.
 void webstarted();
 // Sends "controls": the window's controls as the game now shows them, and whether a controller
 // is in use.
-void webcontrols(int paused, int speed, int muted, int music, int pad);
+void webcontrols(int paused, int speed, int volume, int muted, int music, int musicon, int crisp,
+                 int pausehidden, int pad);
 // Sends "gameended": the exit status and, for a watched recording, what watching came to.
 void webended(int status, const char* outcome);
 // Sends "lifelost": an enemy took a life at (x, y) of the canvas, pixels.
