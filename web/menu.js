@@ -110,9 +110,12 @@
         if (controls.paused) set("paused", 0);
         else open();
     }, {capture: true});
-    addEventListener("keyup", (e) => {
-        if (menu.open || ask.open || pausekey(e)) e.stopPropagation();
-    }, {capture: true});
+    // SDL cancels what a browser does on a key press (Enter on a button presses it) and on a
+    // key's release (Space on a button or a box).
+    for (const type of ["keypress", "keyup"])
+        addEventListener(type, (e) => {
+            if (menu.open || ask.open || pausekey(e)) e.stopPropagation();
+        }, {capture: true});
 
     // ---- Its lines ----
 
