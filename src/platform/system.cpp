@@ -249,5 +249,6 @@ void SetDriver(Driver* driver) {
 void SetStateProbe(uint64_t (*checksum)()) { gStateProbe = checksum; }
 
 std::string StateFolder() { return TargetStateFolder(); }
+std::string StateFolderNamed(const std::string& within) { return TargetStateFolderNamed(within); }
 bool LockFile(std::FILE* file, bool exclusive) { return TargetLockFile(file, exclusive); }
 bool MakeNewFile(const std::string& path) { return TargetMakeNewFile(path); }

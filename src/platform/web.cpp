@@ -62,6 +62,7 @@ std::vector<std::string> TargetDataFolders() {
 
 // The page keeps its games in the browser's storage, not in a folder.
 std::string TargetStateFolder() { return ""; }
+std::string TargetStateFolderNamed(const std::string&) { return ""; }
 
 // One page, one game.
 bool TargetLockFile(std::FILE*, bool) { return true; }

@@ -24,7 +24,7 @@ const char* kHelp =
     "Korbeth's Tower Defense. Click to begin; Space sends the next wave; Escape quits,\n"
     "and so does closing the window, from any screen (a game in play is kept).\n"
     "Every game is recorded as it is played into the games folder of your state folder\n"
-    "($XDG_STATE_HOME/korbeth-td/games/, by default ~/.local/state/korbeth-td/games/),\n"
+    "(@GAMES@),\n"
     "one file a game, the newest 20 kept. Opened with no option, the game offers the\n"
     "last one left unfinished over the title: Enter (or a controller's A on it) goes\n"
     "on with it, a click starts a new game.\n"
@@ -102,7 +102,10 @@ Options options(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
+            // The games folder as this machine's players name it.
+            std::string help = kHelp;
+            help.replace(help.find("@GAMES@"), 7, GamesFolderNamed());
+            std::fputs(help.c_str(), stdout);
             std::exit(0);
         } else if (a == "--record") {
             o.record = value();

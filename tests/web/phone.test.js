@@ -130,17 +130,19 @@ describe("a short game on a phone held sideways, by taps alone", () => {
         await h.snapshot(page, "phone-landscape-wave");
     });
 
-    test("the pause button shows \"PAUSED\" and stops the flips; again, the game goes on",
+    test("the pause button shows \"PAUSED\" and the menu and stops the flips; Resume goes on",
          async () => {
              await h.tapon(page, "#pause");
              await h.until(async () => h.pausedshown(await h.frame(page)),
                            () => "\"PAUSED\" over the frame");
              assert.equal(await pressed("pause"), "true");
+             assert.ok(await page.$eval("#menu", (d) => d.open), "no menu over the paused game");
              const held = await flips();
              // Holding still can only be seen over a stretch of time: a second is plenty.
              await new Promise((r) => setTimeout(r, 1000));
              assert.equal(await flips(), held, "the game flipped while paused");
-             await h.tapon(page, "#pause");
+             await h.snapshot(page, "phone-landscape-menu");
+             await h.tapon(page, "#resume");
              await h.until(async () => (await flips()) > held + 10, () => "the game to go on");
              assert.equal(await pressed("pause"), "false");
          });
