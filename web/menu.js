@@ -1,7 +1,7 @@
 // The page's menu: the window's pause (P, the Pause key, the bar's Pause, a controller's Start)
 // shows over the held game, as the page's own controls, the lines of the window's menu: Resume,
 // the effects' and the music's volumes, the speed, full screen, crisp pixels, pausing while
-// the page is hidden, the controls, and End game, which asks first. Each control shows the
+// the page is hidden, the controls, and End game, which asks first. A page hidden pauses. Each control shows the
 // window's value as the program tells it ("controls") and sets it as it changes ("setcontrol"),
 // so the keys and the menu never disagree; none of it reaches the game. The keys that land in
 // the page's dialogs stay there: the game and the window's keys never see them. Loaded before
@@ -116,6 +116,16 @@
         addEventListener(type, (e) => {
             if (menu.open || ask.open || pausekey(e)) e.stopPropagation();
         }, {capture: true});
+
+    // ---- A page nobody sees pauses ----
+
+    // Behind another tab, or with the browser minimised, the game would play on unseen (or in
+    // jerks, where the browser slows a hidden page's timers): it holds with the window's own
+    // pause, and comes back to "PAUSED". The setting is the window's, kept with the others.
+    document.addEventListener("visibilitychange", () => {
+        if (document.hidden && controls.pausehidden && !controls.paused && started && !ended)
+            set("paused", 1);
+    });
 
     // ---- Its lines ----
 

@@ -135,9 +135,9 @@ void handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST: queue({InputEvent::Blur}); break;
         case SDL_WINDOWEVENT_CLOSE: closeasked = true; break;
         // A game nobody can see plays on behind the player's back; paused, it is found as it
-        // was left, "PAUSED" over it. A game catching up, which nobody watches, goes on.
+        // was left, "PAUSED" over it. A game catching up, which nobody watches, goes on. (A
+        // page hidden behind another tab pauses itself: web/menu.js.)
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
             if (gControls.pausehidden && CurrentFeed() != Feed::Unseen) gControls.paused = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
