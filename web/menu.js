@@ -69,7 +69,9 @@
         if (ended || !started || menu.open) return;
         show();
         menu.returnValue = "";
-        menu.showModal(); // the focus on Resume
+        // Not modal: the page around it (its bar, "Save recording") still answers the mouse.
+        menu.show();
+        element("resume").focus();
         if (!controls.paused) set("paused", 1);
     }
     menu.addEventListener("close", () => {
@@ -97,7 +99,7 @@
     addEventListener("keydown", (e) => {
         if (menu.open || ask.open) {
             e.stopPropagation();
-            if (menu.open && pausekey(e)) {
+            if (menu.open && (pausekey(e) || e.key === "Escape")) {
                 e.preventDefault();
                 if (!e.repeat) menu.close();
             }

@@ -123,7 +123,9 @@
     function sound() {
         const ctx = Module.SDL2 && Module.SDL2.audioContext;
         if (!ctx) return;
-        const started = () => (soundhint.hidden = true);
+        // Gone from sight but not from the layout: the bar beside it must not move under a
+        // finger that is still on it.
+        const started = () => (soundhint.style.visibility = "hidden");
         if (ctx.state === "running") started();
         else if (ctx.state === "suspended") ctx.resume().then(started).catch(() => {});
     }

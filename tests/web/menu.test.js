@@ -176,6 +176,9 @@ test("a page hidden for 30 s mid-wave comes back paused, its enemies where they 
          await h.until(() => page.evaluate(() => document.visibilityState === "hidden"),
                        () => "the page hidden");
          await h.until(async () => (await controls(page)).paused, () => "the game paused");
+         // The frame under way when the page went out of sight ends, and then the game holds:
+         // "PAUSED" is drawn over it.
+         await h.until(async () => h.pausedshown(await h.frame(page)), () => "\"PAUSED\" drawn");
          const held = await page.evaluate(() => [Module.flips.count, Module.state.checksum]);
          await new Promise((r) => setTimeout(r, 30000));
          assert.deepEqual(await page.evaluate(() => [Module.flips.count, Module.state.checksum]),
