@@ -49,6 +49,8 @@ void TargetInit(bool) {
     // since a second finger may yet make it a pinch of the picture, and sends the tap itself
     // ("tap", webtap in webpage.cpp). SDL would press at once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The page shows its own menu over a paused game (web/menu.js). The window's drawn menu,
+    // once it has one, would show twice: this is where the page turns it off.
     webstarted();
     webflipsinit();
     webshowinit();

@@ -109,6 +109,13 @@ say "the zip holds the programs, the data and the texts; only Windows's DLLs are
 timeout 600 "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
 run() { (cd "$game" && "$wine" "$@"); }
 
+# --help names the games folder as a Windows player finds it, not Linux's.
+run korbeth-td.exe --help </dev/null >"$work/help" 2>&1 || fail "korbeth-td.exe --help failed"
+grep -qF '(%LOCALAPPDATA%\korbeth-td\games\)' "$work/help" ||
+    { cat "$work/help"; fail "--help does not name %LOCALAPPDATA%\\korbeth-td\\games\\"; }
+! grep -q XDG "$work/help" || fail "--help names the XDG folders on Windows"
+say "--help names %LOCALAPPDATA%\\korbeth-td\\games\\"
+
 # --- The runner: every demo passes through exactly the native runner's states (every entity,
 # every second), ends in the same one and meets its golden.
 for demo in win stress events; do
