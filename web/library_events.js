@@ -9,8 +9,9 @@
 // heard with addEventListener, so a part that hears nothing simply adds no listener. Every
 // event, who sends it -> who hears it, and its detail:
 //
-// "gamestarted"  the program -> continue.js
-//     {readGameFile(path, from, length)}: once, as the program starts, before its first frame.
+// "gamestarted"  the program -> index.html, continue.js, touch.js, menu.js
+//     {readGameFile(path, from, length)}: as the program starts, before its first frame (again
+//     when it starts over for a new game).
 //     readGameFile hands back the text of a file of the program's own file system from byte
 //     `from` (0 when left out), `length` bytes of it or all that follows (null when there is no
 //     file), so that the page can keep the recording the program writes there by what it adds.
@@ -42,6 +43,10 @@
 // "gameended"  the program -> index.html, touch.js, menu.js, continue.js, watch.js
 //     {status, outcome}: the program has ended, its last frame on the canvas: the exit status
 //     the game would have had and, for a watched recording, what watching came to ("" else).
+// "newgame"  continue.js -> the program
+//     {}: after "gameended", the player asks for another game: the program starts over from
+//     the title, recording a new game into the same file from its start, and sends
+//     "gamestarted" again. Sent once the page has kept all of the game that ended.
 //
 // tests/web/interface.test.js holds every file to this list. The tests read the page as they
 // always have, through Module.flips, Module.state and the like (library_frames.js,
@@ -50,24 +55,32 @@
 // src/platform/webjs.h declares each function for web.cpp and webpage.cpp.
 
 mergeInto(LibraryManager.library, {
-    // Sends "gamestarted", and from then on hears "press", "tap" and "setcontrol". Under Node
-    // there is no page.
+    // Sends "gamestarted", and from then on hears "press", "tap", "setcontrol" and "newgame".
+    // Under Node there is no page. A program started over in the same page ("newgame") hears
+    // the page as before: once.
     webstarted: function() {
         if (typeof dispatchEvent != "function") return;
-        addEventListener("press", function(e) {
-            _webpress(e.detail.key);
-        });
-        addEventListener("tap", function(e) {
-            _webtap(e.detail.x, e.detail.y);
-        });
-        var setters = {
-            paused: _websetpaused, speed: _websetspeed, volume: _websetvolume, music: _websetmusic,
-            muted: _websetmuted, crisp: _websetcrisp, pausehidden: _websetpausehidden,
-        };
-        addEventListener("setcontrol", function(e) {
-            var set = setters[e.detail.name];
-            if (set) set(Number(e.detail.value));
-        });
+        if (!Module.webheard) {
+            Module.webheard = true;
+            addEventListener("press", function(e) {
+                _webpress(e.detail.key);
+            });
+            addEventListener("tap", function(e) {
+                _webtap(e.detail.x, e.detail.y);
+            });
+            var setters = {
+                paused: _websetpaused, speed: _websetspeed, volume: _websetvolume,
+                music: _websetmusic, muted: _websetmuted, crisp: _websetcrisp,
+                pausehidden: _websetpausehidden,
+            };
+            addEventListener("setcontrol", function(e) {
+                var set = setters[e.detail.name];
+                if (set) set(Number(e.detail.value));
+            });
+            addEventListener("newgame", function() {
+                Module.newgameasked = true;
+            });
+        }
         var readGameFile = function(path, from, length) {
             from = from || 0;
             var stream;
@@ -89,6 +102,13 @@ mergeInto(LibraryManager.library, {
             }
         };
         dispatchEvent(new CustomEvent("gamestarted", {detail: {readGameFile: readGameFile}}));
+    },
+
+    // Whether "newgame" came since the last call.
+    webnewgameasked: function() {
+        var asked = !!Module.newgameasked;
+        Module.newgameasked = false;
+        return asked ? 1 : 0;
     },
 
     // Sends "controls".

@@ -46,6 +46,7 @@
     }
 
     addEventListener("watching", () => (watching = true));
+    addEventListener("gamestarted", () => (ended = false)); // again, for a new game
     addEventListener("controls", (e) => {
         const was = controls.paused;
         started = true;

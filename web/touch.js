@@ -35,6 +35,7 @@
     const menus = ["pause", "end"]; // the buttons that open the menu's dialogs (menu.js)
 
     addEventListener("watching", () => (watching = true));
+    addEventListener("gamestarted", () => (ended = false)); // again, for a new game
     addEventListener("controls", (e) => {
         const now = e.detail;
         Object.assign(controls, now);

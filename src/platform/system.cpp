@@ -32,6 +32,7 @@ int64_t gVirtualMillis = 0;
 std::function<void()> gFlipHook;
 Driver* gDriver = nullptr;
 uint64_t (*gStateProbe)() = nullptr;
+void (*gNewGame)() = nullptr;
 uint64_t gFlips = 0;
 bool gFrameHeld = false;
 std::vector<std::string> gDataFolders;
@@ -247,6 +248,7 @@ void SetDriver(Driver* driver) {
     gFrameHeld = driver && driver->screenheld(gFlips);
 }
 void SetStateProbe(uint64_t (*checksum)()) { gStateProbe = checksum; }
+void SetNewGame(void (*start)()) { gNewGame = start; }
 
 std::string StateFolder() { return TargetStateFolder(); }
 std::string StateFolderNamed(const std::string& within) { return TargetStateFolderNamed(within); }

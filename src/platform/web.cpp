@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "platform/target.h"
 #include "platform/webjs.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 
@@ -22,6 +23,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -173,8 +175,9 @@ bool TargetEndAsked() { return false; }
 
 void TargetEnd(int status) {
     // A page cannot close itself: the last frame stays, dimmed, with the news over it, and the
-    // program sleeps for good (its SDL handlers stay in place, harmless, instead of calling
-    // into a program that has gone). The window's tags would only hide the news.
+    // program sleeps, for good or until the page asks for a new game (its SDL handlers stay in
+    // place, harmless, instead of calling into a program that has gone). The window's tags would
+    // only hide the news.
     gControls.paused = false;
     gControls.speed = 1;
     SetBlend(3);
@@ -194,7 +197,18 @@ void TargetEnd(int status) {
     webflush();
     SoundClose();
     webended(status, outcome.c_str());
-    for (;;) emscripten_sleep(60000);
+    // Until the page asks for another game, if ever ("newgame"): then the window closes as it
+    // would at the end, and the program starts over.
+    // The player's settings stay as they were. The game that ended is left where it stands on
+    // the stack, never to go on: a page's program has no exceptions to unwind it with.
+    while (!gNewGame || !webnewgameasked()) emscripten_sleep(100);
+    WindowControls kept = gControls;
+    WindowClose();
+    PlatformReset();
+    gControls = kept;
+    gControls.paused = false;
+    gNewGame();
+    std::abort();
 }
 
 // The page's console is not a terminal anyone reads.

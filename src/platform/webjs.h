@@ -30,6 +30,8 @@ void webcontrols(int paused, int speed, int volume, int muted, int music, int mu
                  int pausehidden, int pad);
 // Sends "gameended": the exit status and, for a watched recording, what watching came to.
 void webended(int status, const char* outcome);
+// Returns 1 once after each "newgame" the page has sent: the player asks for another game.
+int webnewgameasked();
 // Sends "lifelost": an enemy took a life at (x, y) of the canvas, pixels.
 void weblifelost(double x, double y);
 

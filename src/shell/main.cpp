@@ -173,19 +173,20 @@ void recordnew(const Options& o) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The program from its options to the game's end; `again` when it starts over for a new game
+// the player asked for, which goes on with no game that was kept.
+[[noreturn]] void run(int argc, char** argv, bool again) {
     // First: on Windows this lends the game the console of the prompt it was started from,
     // where --help prints.
     PlatformInit(Backend::Window);
     Options o = options(argc, argv);
+    if (again) o.continuing = false, o.resume.clear();
     SetStateProbe(statechecksum);
     std::string why;
     // A bad replay is told before anything opens, so that it can be checked without a screen.
     if (!o.play.empty() && !WatchGame(o.play, o.pauseat, why)) {
         std::fprintf(stderr, "korbeth-td: %s\n", why.c_str());
-        return 2;
+        std::exit(2);
     }
     RequireDisplay();
     // Opened plainly, the window offers the last unfinished game, and the answer decides what
@@ -195,6 +196,18 @@ int main(int argc, char** argv) {
     SetWindowOptions(o.speed, o.integerscale);
     if (o.music >= 0) SetMusicVolume(o.music);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
-    if (AtTerminal()) std::fputs(kKeysLine, stderr);
+    if (AtTerminal() && !again) std::fputs(kKeysLine, stderr);
     gamemain();
+}
+
+int givenargc = 0;
+char** givenargv = nullptr;
+void startover() { run(givenargc, givenargv, true); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    givenargc = argc, givenargv = argv;
+    SetNewGame(startover);
+    run(argc, argv, false);
 }

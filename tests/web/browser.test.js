@@ -104,7 +104,7 @@ describe("a game in the browser, played as a person would", () => {
     test("Escape ends the game with \"Game ended\" over the last frame", async () => {
         await page.keyboard.press("Escape");
         await h.until(() => page.evaluate(() => document.getElementById("status").textContent ===
-                                                "Game ended. Reload the page to play again."),
+                                                "Game ended."),
                       () => "the page to say the game ended");
         const f = await h.frame(page), white = h.newsshown(f);
         assert.ok(white > 500, `only ${white} white pixels of "Game ended" on the canvas`);

@@ -47,8 +47,8 @@ const hears = (name) => new RegExp(`addEventListener\\("${name}"`);
 test("every event is declared, and sent and heard by exactly the parts the list names", () => {
     const events = declared();
     assert.deepEqual(Object.keys(events).sort(),
-                     ["controls", "gameended", "gamestarted", "lifelost", "press", "say", "setcontrol",
-                      "tap", "watching"]);
+                     ["controls", "gameended", "gamestarted", "lifelost", "newgame", "press", "say",
+                      "setcontrol", "tap", "watching"]);
     for (const [name, {senders, hearers}] of Object.entries(events)) {
         for (const f of [...senders, ...hearers])
             assert.ok(f === "the program" || fs.existsSync(path.join(root, f)),

@@ -215,3 +215,35 @@ test("Sound and Music off are still off after a reload", async () => {
                      ["true", "true"]);
     await page.close();
 });
+
+test("after a game ends, New game starts the next from the title without a reload", async () => {
+    const title = h.nativeframes("", [5, 9]);
+    const page = await h.open(session, "?music=0", undefined, told);
+    await page.evaluate(() => (window.samepage = true)); // gone with a reload
+    await h.click(page, 400, 300);
+    await h.until(async () => h.panel(await h.frame(page)), () => "the game to start");
+    const first = await page.evaluate(() => sessionStorage.getItem("korbeth-td.tab"));
+    await page.click("#end");
+    await h.until(() => page.$eval("#endask", (d) => d.open), () => "the question");
+    await page.click("#endask button[value=end]");
+    await h.until(() => page.evaluate(() => document.getElementById("status").textContent ===
+                                            "Game ended."), () => "the page to say the game ended");
+    await h.until(() => page.$eval("#newgame", (b) => !b.hidden), () => "the New game button");
+    await page.click("#newgame");
+    await h.shows(page, title, [150, 200, 490, 250], "newgame-title");
+    assert.equal(await page.$eval("#newgame", (b) => b.hidden), true);
+    assert.equal(await page.$eval("#status", (s) => s.hidden), true, "\"Game ended\" stays");
+    await h.click(page, 400, 300);
+    await h.until(async () => h.panel(await h.frame(page)), () => "the new game to start");
+    // The page's controls work for it, and it is kept as a game of its own.
+    await page.click("#sound");
+    await h.until(async () => (await controls(page)).muted, () => "the Sound button to work");
+    const second = await page.evaluate(() => sessionStorage.getItem("korbeth-td.tab"));
+    assert.notEqual(second, first);
+    const kept = await h.until(async () => (await h.keptgames(page)).find((g) => g.id === second),
+                               () => "the new game kept");
+    assert.match(kept.text, /^# korbeth-td recording/);
+    assert.ok(await page.evaluate(() => window.samepage), "the page was reloaded");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});

@@ -190,7 +190,7 @@ describe("a short game on a phone held sideways, by taps alone", () => {
         await h.until(asking, () => "the question again");
         await h.tapon(page, "#endask button[value=end]");
         await h.until(() => page.evaluate(() => document.getElementById("status").textContent ===
-                                                "Game ended. Reload the page to play again."),
+                                                "Game ended."),
                       () => "the page to say the game ended");
         assert.ok(await page.$eval("#wave", (b) => b.disabled), "buttons work after the end");
         assert.deepEqual(page.errors, []);
