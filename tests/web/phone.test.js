@@ -270,3 +270,32 @@ test("no browser gesture over the game; the help line's text stays selectable", 
     assert.deepEqual(await page.evaluate(() => window.slides), [true]);
     await page.close();
 });
+
+// The hints of a phone go once they have served: the sound's with the first tap that starts
+// it, the zoom's for good once it has been said.
+test("the zoom is said once, ever; the sound's hint goes once the sound has started", async () => {
+    const page = await h.open(session, "", landscape);
+    const shown = (id) => page.$eval(`#${id}`, (e) =>
+        e.getClientRects().length > 0 && getComputedStyle(e).visibility === "visible");
+    assert.ok(await shown("zoomhint"), "the zoom is not said on the first visit");
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.ok(await shown("soundhint"), "the sound's hint is gone before the sound started");
+    // A tap beside the picture, which starts no game (one kept would be offered at the reload).
+    const c = (await boxes(page)).canvas;
+    await page.touchscreen.tap(c.left / 2, (c.top + c.bottom) / 2);
+    await h.until(async () => !(await shown("soundhint")), () => "the sound's hint to go");
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running");
+    // Two fingers on the picture: it has served.
+    const cdp = await page.createCDPSession();
+    const fingers = (type, points) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: points});
+    await fingers("touchStart", [{x: c.left + 100, y: c.top + 100, id: 1},
+                                 {x: c.left + 200, y: c.top + 150, id: 2}]);
+    await fingers("touchEnd", []);
+    await h.until(async () => !(await shown("zoomhint")), () => "the zoom's hint to go");
+    await page.reload();
+    await h.until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
+                  () => "the first frame after the reload");
+    assert.equal(await shown("zoomhint"), false, "the zoom is said again after a reload");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+});
