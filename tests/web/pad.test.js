@@ -145,7 +145,7 @@ async function saved(page) {
     await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: dir});
     await page.click("#save");
     const name = await h.until(() => fs.readdirSync(dir).find((f) => /^korbeth-td-.*\.txt$/.test(f)),
-                               () => "the saved recording " + JSON.stringify(fs.readdirSync(dir)), 20);
+                               () => "the saved recording");
     return path.join(dir, name);
 }
 
