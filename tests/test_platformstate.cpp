@@ -405,6 +405,8 @@ const Owned kState[] = {
     {"platform/system.cpp", "gDriver", "reset by PlatformReset through resetrun()"},
     {"platform/system.cpp", "gStateProbe",
      "kept: the game's checksum, handed over once by the program"},
+    {"platform/system.cpp", "gNewGame",
+     "kept: where the program starts over, handed over once by the program"},
     {"platform/system.cpp", "gFlips", "reset by PlatformReset through resetrun()"},
     {"platform/system.cpp", "gFrameHeld", "reset by PlatformReset through resetrun()"},
     {"platform/system.cpp", "gDataFolders",

@@ -175,7 +175,7 @@ add_dependencies(korbeth-td-checked web-data)
 # The page's scripts (continue.js: the page's keeping of its game in the browser, and
 # continuing it) and the app manifest, as they are but for @PROJECT_VERSION@, the game's
 # version, which continue.js compares with a kept game's.
-foreach(file touch.js watch.js zoom.js pad.js continue.js korbeth-td.webmanifest)
+foreach(file touch.js menu.js watch.js zoom.js pad.js continue.js korbeth-td.webmanifest)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${KORBETH_SITE}/${file} @ONLY)
 endforeach()
 # The page itself once the game is built: its loading box counts the game's files as they come,

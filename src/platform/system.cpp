@@ -35,6 +35,7 @@ int64_t gVirtualMillis = 0;
 std::function<void()> gFlipHook;
 Driver* gDriver = nullptr;
 uint64_t (*gStateProbe)() = nullptr;
+void (*gNewGame)() = nullptr;
 uint64_t gFlips = 0;
 bool gFrameHeld = false;
 std::vector<std::string> gDataFolders;
@@ -259,8 +260,10 @@ void SetDriver(Driver* driver) {
     gFrameHeld = driver && driver->screenheld(gFlips);
 }
 void SetStateProbe(uint64_t (*checksum)()) { gStateProbe = checksum; }
+void SetNewGame(void (*start)()) { gNewGame = start; }
 
 std::string StateFolder() { return TargetStateFolder(); }
+std::string StateFolderNamed(const std::string& within) { return TargetStateFolderNamed(within); }
 bool LockFile(std::FILE* file, bool exclusive) { return TargetLockFile(file, exclusive); }
 bool MakeNewFile(const std::string& path) { return TargetMakeNewFile(path); }
 

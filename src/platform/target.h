@@ -29,6 +29,10 @@ std::vector<std::string> TargetDataFolders();
 // %LOCALAPPDATA%/korbeth-td/ on Windows; "" where there is none (a web page keeps its games in
 // the browser's storage instead).
 std::string TargetStateFolder();
+// Its folder `within` as a player of this machine names it, with where that is by default:
+// "$XDG_STATE_HOME/korbeth-td/games/, by default ~/.local/state/korbeth-td/games/" on Linux,
+// "%LOCALAPPDATA%\korbeth-td\games\" on Windows (`within` "games"). For --help.
+std::string TargetStateFolderNamed(const std::string& within);
 
 // Takes `file` for this process, shared or alone, without waiting: false when another process
 // holds it (a game still writing its recording). Reading and writing the file are not held up.

@@ -68,6 +68,11 @@ std::string below(const char* dir, const char* sub) {
 
 } // namespace
 
+std::string TargetStateFolderNamed(const std::string& within) {
+    return "$XDG_STATE_HOME/korbeth-td/" + within + "/, by default ~/.local/state/korbeth-td/" +
+           within + "/";
+}
+
 std::string TargetStateFolder() {
     // A relative XDG_STATE_HOME is ignored, as if it were unset.
     std::string state = below(std::getenv("XDG_STATE_HOME"), "/korbeth-td/");

@@ -108,6 +108,10 @@ std::vector<std::string> TargetDataFolders() {
     return folders;
 }
 
+std::string TargetStateFolderNamed(const std::string& within) {
+    return "%LOCALAPPDATA%\\korbeth-td\\" + within + "\\";
+}
+
 std::string TargetStateFolder() {
     // Only an absolute folder will do (a drive's "C:\..." or a share's "\\server\..."): a
     // relative one would follow the current folder wherever the game was started from.

@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "platform/target.h"
 #include "platform/webjs.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 
@@ -22,6 +23,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +51,8 @@ void TargetInit(bool) {
     // since a second finger may yet make it a pinch of the picture, and sends the tap itself
     // ("tap", webtap in webpage.cpp). SDL would press at once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The page shows its own menu over a paused game (web/menu.js). The window's drawn menu,
+    // once it has one, would show twice: this is where the page turns it off.
     webstarted();
     webflipsinit();
     webshowinit();
@@ -68,6 +72,7 @@ std::vector<std::string> TargetDataFolders() {
 
 // The page keeps its games in the browser's storage, not in a folder.
 std::string TargetStateFolder() { return ""; }
+std::string TargetStateFolderNamed(const std::string&) { return ""; }
 
 // One page, one game.
 bool TargetLockFile(std::FILE*, bool) { return true; }
@@ -183,8 +188,9 @@ bool TargetEndAsked() { return false; }
 
 void TargetEnd(int status) {
     // A page cannot close itself: the last frame stays, dimmed, with the news over it, and the
-    // program sleeps for good (its SDL handlers stay in place, harmless, instead of calling
-    // into a program that has gone). The window's tags would only hide the news.
+    // program sleeps, for good or until the page asks for a new game (its SDL handlers stay in
+    // place, harmless, instead of calling into a program that has gone). The window's tags would
+    // only hide the news.
     gControls.paused = false;
     gControls.speed = 1;
     SetBlend(3);
@@ -204,9 +210,18 @@ void TargetEnd(int status) {
     webflush();
     SoundClose();
     webended(status, outcome.c_str());
-    // Woken each second, for nothing: a wait that went wrong would show at its first waking
-    // (tests/web/asyncify.test.js waits for that), not a minute later.
-    for (;;) emscripten_sleep(1000);
+    // Until the page asks for another game, if ever ("newgame"): then the window closes as it
+    // would at the end, and the program starts over.
+    // The player's settings stay as they were. The game that ended is left where it stands on
+    // the stack, never to go on: a page's program has no exceptions to unwind it with.
+    while (!gNewGame || !webnewgameasked()) emscripten_sleep(100);
+    WindowControls kept = gControls;
+    WindowClose();
+    PlatformReset();
+    gControls = kept;
+    gControls.paused = false;
+    gNewGame();
+    std::abort();
 }
 
 // The page's console is not a terminal anyone reads.

@@ -24,17 +24,20 @@ int weblater(const char* file, const char* path);
 
 // ---- The page's events (web/library_events.js, which lists them all) ----
 
-// Sends "gamestarted" and from then on hears "press", "tap" and "seek", which go to webpress,
-// webtap and webseek (webpage.cpp).
+// Sends "gamestarted" and from then on hears "press", "tap", "seek" and "setcontrol", which go
+// to webpress, webtap, webseek and the websetX of webpage.cpp.
 void webstarted();
 // Sends "controls": the window's controls as the game now shows them, and whether a controller
 // is in use.
-void webcontrols(int paused, int speed, int muted, int music, int pad);
+void webcontrols(int paused, int speed, int volume, int muted, int music, int musicon, int crisp,
+                 int pausehidden, int pad);
 // Sends "gameended": the exit status and, for a watched recording, what watching came to.
 void webended(int status, const char* outcome);
 // Sends "timeline": a watched recording stands at flip `at` of `last`, its levels starting at
 // the `count` flips of `levels`. Hears "seek", which goes to webseek (webpage.cpp).
 void webtimeline(double at, double last, const double* levels, int count);
+// Returns 1 once after each "newgame" the page has sent: the player asks for another game.
+int webnewgameasked();
 // Sends "lifelost": an enemy took a life at (x, y) of the canvas, pixels.
 void weblifelost(double x, double y);
 

@@ -169,6 +169,12 @@ void handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: queue({InputEvent::Focus}); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: queue({InputEvent::Blur}); break;
         case SDL_WINDOWEVENT_CLOSE: closeasked = true; break;
+        // A game nobody can see plays on behind the player's back; paused, it is found as it
+        // was left, "PAUSED" over it. A game catching up, which nobody watches, goes on. (A
+        // page hidden behind another tab pauses itself: web/menu.js.)
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (gControls.pausehidden && CurrentFeed() != Feed::Unseen) gControls.paused = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED: reshow = true; break;

@@ -81,6 +81,8 @@ std::string GamesFolder() {
     return state.empty() ? "" : state + "games/";
 }
 
+std::string GamesFolderNamed() { return StateFolderNamed("games"); }
+
 std::string NewGameFile(std::string& why) {
     std::string folder = GamesFolder();
     if (folder.empty()) {

@@ -24,7 +24,7 @@ const char* kHelp =
     "Korbeth's Tower Defense. Click to begin; Space sends the next wave; Escape quits,\n"
     "and so does closing the window, from any screen (a game in play is kept).\n"
     "Every game is recorded as it is played into the games folder of your state folder\n"
-    "($XDG_STATE_HOME/korbeth-td/games/, by default ~/.local/state/korbeth-td/games/),\n"
+    "(@GAMES@),\n"
     "one file a game, the newest 20 kept. Opened with no option, the game offers the\n"
     "last one left unfinished over the title: Enter (or a controller's A on it) goes\n"
     "on with it, a click starts a new game.\n"
@@ -119,7 +119,10 @@ Options options(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
+            // The games folder as this machine's players name it.
+            std::string help = kHelp;
+            help.replace(help.find("@GAMES@"), 7, GamesFolderNamed());
+            std::fputs(help.c_str(), stdout);
             std::exit(0);
         } else if (a == "--record") {
             o.record = value();
@@ -194,19 +197,20 @@ void recordnew(const Options& o) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The program from its options to the game's end; `again` when it starts over for a new game
+// the player asked for, which goes on with no game that was kept.
+[[noreturn]] void run(int argc, char** argv, bool again) {
     // First: on Windows this lends the game the console of the prompt it was started from,
     // where --help prints.
     PlatformInit(Backend::Window);
     Options o = options(argc, argv);
+    if (again) o.continuing = false, o.resume.clear();
     SetStateProbe(statechecksum);
     std::string why;
     // A bad replay is told before anything opens, so that it can be checked without a screen.
     if (!o.play.empty() && !WatchGame(o.play, o.pauseat, o.from, why)) {
         std::fprintf(stderr, "korbeth-td: %s\n", why.c_str());
-        return 2;
+        std::exit(2);
     }
     RequireDisplay();
     // Opened plainly, the window offers the last unfinished game, and the answer decides what
@@ -216,6 +220,18 @@ int main(int argc, char** argv) {
     SetWindowOptions(o.speed, o.integerscale);
     if (o.music >= 0) SetMusicVolume(o.music);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
-    if (AtTerminal()) std::fputs(o.play.empty() ? kKeysLine : kWatchKeysLine, stderr);
+    if (AtTerminal() && !again) std::fputs(o.play.empty() ? kKeysLine : kWatchKeysLine, stderr);
     gamemain();
+}
+
+int givenargc = 0;
+char** givenargv = nullptr;
+void startover() { run(givenargc, givenargv, true); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    givenargc = argc, givenargv = argv;
+    SetNewGame(startover);
+    run(argc, argv, false);
 }

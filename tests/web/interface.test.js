@@ -17,7 +17,7 @@ const libraries = fs.readdirSync(path.join(root, "web"))
                       .filter((f) => /^library_\w+\.js$/.test(f))
                       .map((f) => "web/" + f);
 const scripts = [
-    "web/continue.js", "web/pad.js", "web/touch.js", "web/watch.js", "web/zoom.js",
+    "web/continue.js", "web/menu.js", "web/pad.js", "web/touch.js", "web/watch.js", "web/zoom.js",
 ];
 const parts = ["web/index.html", ...scripts]; // the page's parts, beside the program
 
@@ -47,8 +47,8 @@ const hears = (name) => new RegExp(`addEventListener\\("${name}"`);
 test("every event is declared, and sent and heard by exactly the parts the list names", () => {
     const events = declared();
     assert.deepEqual(Object.keys(events).sort(),
-                     ["controls", "firstframe", "gameended", "gamestarted", "lifelost", "press",
-                      "say", "seek", "tap", "timeline", "watching"]);
+                     ["controls", "firstframe", "gameended", "gamestarted", "lifelost", "newgame",
+                      "press", "say", "seek", "setcontrol", "tap", "timeline", "watching"]);
     for (const [name, {senders, hearers}] of Object.entries(events)) {
         for (const f of [...senders, ...hearers])
             assert.ok(f === "the program" || fs.existsSync(path.join(root, f)),

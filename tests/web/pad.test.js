@@ -202,7 +202,7 @@ describe("a short game played by the controller alone", () => {
         // The program ends with the press: only the page reads its release.
         await hands(page, false).press("a");
         await h.until(async () => (await statusline(page)) ===
-                                  "Game ended. Reload the page to play again.",
+                                  "Game ended.",
                       () => "A to end the game");
         assert.deepEqual(page.errors, []);
     });
@@ -345,7 +345,7 @@ describe("the page's own dialogs answer the controller", () => {
              // The program ends with the press: only the page reads its release.
              await hands(page, false).press("a");
              await h.until(async () => (await statusline(page)) ===
-                                       "Game ended. Reload the page to play again.",
+                                       "Game ended.",
                            () => "A on \"End it\" to end the game");
              assert.deepEqual(page.errors, []);
              await page.close();
