@@ -63,6 +63,22 @@ std::vector<std::string> TargetDataFolders() {
 // The page keeps its games in the browser's storage, not in a folder.
 std::string TargetStateFolder() { return ""; }
 
+// Nor its settings, which the browser's storage keeps (TargetLoadSettings).
+std::string TargetConfigFolder() { return ""; }
+bool TargetReplaceFile(const std::string&, const std::string&) {
+    errno = ENOSYS;
+    return false;
+}
+
+bool TargetLoadSettings(std::string* text) {
+    // Settings are a few hundred bytes; a text of this size was never written by the game.
+    std::vector<char> kept(16384);
+    if (!webloadsettings(kept.data(), int(kept.size()))) return false;
+    *text = kept.data();
+    return true;
+}
+bool TargetSaveSettings(const std::string& text) { return websavesettings(text.c_str()) != 0; }
+
 // One page, one game.
 bool TargetLockFile(std::FILE*, bool) { return true; }
 // Nor does it keep files of its own for a power cut to lose.

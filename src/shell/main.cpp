@@ -85,7 +85,8 @@ struct Options {
     int speed = 1;
     int64_t pauseat = -1;
     bool integerscale = false;
-    int music = -1; // --music-volume, or -1: as the window starts it
+    int music = -1; // --music-volume, or -1: as the settings have it
+    bool noconfirm = false;
 };
 
 [[noreturn]] void usage(const std::string& why) {
@@ -131,6 +132,8 @@ Options options(int argc, char** argv) {
             o.music = v[0] - '0';
         } else if (a == "--integer-scale") {
             o.integerscale = true;
+        } else if (a == "--no-confirm") {
+            o.noconfirm = true;
         } else {
             usage("unknown option '" + a + "'");
         }
@@ -189,8 +192,11 @@ int main(int argc, char** argv) {
     // is recorded; asked for a recording of any kind, or for none, the game does as asked.
     bool plain = o.play.empty() && !o.continuing && o.record.empty() && !o.norecord;
     if (!(plain && OfferLastGame()) && o.play.empty() && !(o.continuing && resume(o))) recordnew(o);
+    // The options of the command line win over the settings for this run, and are not kept.
+    LoadSettings();
     SetWindowOptions(o.speed, o.integerscale);
     if (o.music >= 0) SetMusicVolume(o.music);
+    if (o.noconfirm) SetConfirmEnd(false);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
     if (AtTerminal()) std::fputs(kKeysLine, stderr);
     gamemain();
