@@ -63,7 +63,8 @@ TEST(Settings, EachLineIsReadOrLeavesItsDefaultWithOneComplaint) {
         // A later line wins, as a person adding one at the foot expects.
         {"effects_volume = 2\neffects_volume = 4\n", with([](Settings& s) { s.effects = 4; }), {}},
         // Garbage: nothing read, one complaint for the whole of it.
-        {"\x7f" "ELF\x02\x01\x01\n\xff\xfe=\x01\n<html>\n",
+        {"\x7f"
+         "ELF\x02\x01\x01\n\xff\xfe=\x01\n<html>\n",
          {},
          {"no line holds a setting (3 lines not read)"}},
     };
@@ -92,9 +93,9 @@ TEST(Settings, WrittenTextReadsBackAsItWas) {
 // A run keeps what it changed and nothing of its command line: a setting that stands as the
 // run began keeps what was read, one changed is kept, even once changed back.
 TEST(Settings, ARunKeepsWhatItChangedAndNothingOfItsCommandLine) {
-    Settings read;          // what the file held
-    read.music = 3;         // the player's music, lowered in an earlier run
-    Settings start = read;  // the run began with --music-volume 8 and --integer-scale
+    Settings read;         // what the file held
+    read.music = 3;        // the player's music, lowered in an earlier run
+    Settings start = read; // the run began with --music-volume 8 and --integer-scale
     start.music = 8, start.integerscale = true;
     unsigned changed = 0;
     struct Step {

@@ -73,6 +73,7 @@ void cannotkeep(const std::string& why) {
 void writefile(const std::string& text) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    if (error) return cannotkeep(error.message());
     std::string fresh = path() + ".new";
     std::FILE* f = std::fopen(fresh.c_str(), "wb");
     if (!f) return cannotkeep(std::strerror(errno));
