@@ -708,7 +708,7 @@ bool controlsasstarted() {
            c.music == start.music && c.musicon == start.musicon && c.muted == start.muted &&
            c.integerscale == start.integerscale && c.volumeshown == start.volumeshown &&
            c.musicshown == start.musicshown && c.fullscreen == start.fullscreen &&
-           c.confirmend == start.confirmend && c.pauseunseen == start.pauseunseen &&
+           c.confirmend == start.confirmend && c.pausehidden == start.pausehidden &&
            c.question == start.question;
 }
 
@@ -757,7 +757,7 @@ TEST(PlatformState, OneResetPutsBackWhatARunChanged) {
              gControls.paused = gControls.muted = gControls.integerscale = true;
              gControls.speed = 4, gControls.volume = 3, gControls.music = 0;
              gControls.volumeshown = 1000, gControls.musicshown = true;
-             gControls.fullscreen = true, gControls.confirmend = gControls.pauseunseen = false;
+             gControls.fullscreen = true, gControls.confirmend = gControls.pausehidden = false;
              gControls.question = Question::Quit;
          },
          controlsasstarted},

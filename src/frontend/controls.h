@@ -22,9 +22,9 @@ struct WindowControls {
     int musicon = kMusicVolume; // N: what the music comes back on at
     bool muted = false;         // M: effects and music
     bool integerscale = false;  // I: the canvas at whole-number scales only
+    bool pausehidden = true;    // the window pauses when it is minimised, or its page hidden
     bool fullscreen = false;    // F11: the window covers the screen, as last found
     bool confirmend = false;    // Escape asks first: as the settings say (LoadSettings)
-    bool pauseunseen = true;    // a minimised window (a hidden page) pauses the game
     Question question = Question::None; // asked, the game holding until it is answered
     uint64_t volumeshown = 0; // the window's clock (ms) until which the volume display stays up
     bool musicshown = false;  // the music's volume is the one shown, not the effects'

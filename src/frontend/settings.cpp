@@ -26,7 +26,7 @@ constexpr Line kLines[] = {
     {"window_width", &Settings::windoww, nullptr, kCanvasW / 2, 16384},
     {"window_height", &Settings::windowh, nullptr, kCanvasH / 2, 16384},
     {"confirm_before_ending", nullptr, &Settings::confirmend, 0, 1},
-    {"pause_when_unseen", nullptr, &Settings::pauseunseen, 0, 1},
+    {"pause_when_unseen", nullptr, &Settings::pausehidden, 0, 1},
 };
 static_assert(std::size(kLines) <= sizeof(unsigned) * 8);
 
@@ -63,7 +63,10 @@ std::string at(int number, const std::string& what) {
 std::string readline(std::string_view line, Settings& s) {
     size_t eq = line.find('=');
     if (eq == std::string_view::npos) return "not \"key = value\"";
-    std::string_view key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+    // A comment may follow the value, as a person writes one beside a line.
+    std::string_view value = line.substr(eq + 1);
+    value = trim(value.substr(0, value.find('#')));
+    std::string_view key = trim(line.substr(0, eq));
     for (const Line& l : kLines) {
         if (key != l.key) continue;
         std::string range = std::to_string(l.lo) + " to " + std::to_string(l.hi);

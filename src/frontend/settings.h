@@ -20,7 +20,7 @@ struct Settings {
     int windoww = kCanvasW;    // the window's size when not full screen, pixels
     int windowh = kCanvasH;    //
     bool confirmend = true;    // Escape asks before it ends a game or the program
-    bool pauseunseen = true;   // a minimised window (a hidden page) pauses the game
+    bool pausehidden = true;   // a minimised window (a hidden page) pauses the game
     bool operator==(const Settings&) const = default;
 };
 

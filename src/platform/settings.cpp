@@ -131,7 +131,7 @@ Settings live() {
     s.soundoff = gControls.muted;
     s.integerscale = gControls.integerscale;
     s.confirmend = gControls.confirmend;
-    s.pauseunseen = gControls.pauseunseen;
+    s.pausehidden = gControls.pausehidden;
     s.fullscreen = gControls.fullscreen;
     if (gWindow && !gControls.fullscreen &&
         !(SDL_GetWindowFlags(gWindow) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
@@ -167,7 +167,7 @@ void LoadSettings() {
     gControls.muted = kept.soundoff;
     gControls.integerscale = kept.integerscale;
     gControls.confirmend = kept.confirmend;
-    gControls.pauseunseen = kept.pauseunseen;
+    gControls.pausehidden = kept.pausehidden;
     windoww = kept.windoww, windowh = kept.windowh;
     fullscreen = kept.fullscreen;
     ApplyVolume();

@@ -84,9 +84,11 @@ bool inplay() {
 }
 
 // Escape, from the keyboard: watching stops as ever; otherwise it asks first, "End this game?"
-// in play and "Quit the game?" elsewhere, unless the player asked for the immediate end.
-void escape() {
-    if (driven() || !gControls.confirmend) return EndByEscape();
+// in play and "Quit the game?" elsewhere, unless the player asked for the immediate end. A key
+// from no place on a keyboard is a page's End button pressing Escape, which has asked already.
+void escape(const SDL_KeyboardEvent& e) {
+    bool asked = e.keysym.scancode == SDL_SCANCODE_UNKNOWN;
+    if (driven() || !gControls.confirmend || asked) return EndByEscape();
     gControls.question = inplay() ? Question::EndGame : Question::Quit;
 }
 
@@ -178,7 +180,7 @@ void handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (e.key.repeat || WindowKey(e.key)) break;
         if (e.key.keysym.sym == SDLK_ESCAPE) {
-            escape();
+            escape(e.key);
             break;
         }
         if (e.key.keysym.sym >= 0 && e.key.keysym.sym < 512) {
@@ -220,10 +222,11 @@ void handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: queue({InputEvent::Focus}); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: queue({InputEvent::Blur}); break;
         case SDL_WINDOWEVENT_CLOSE: closeasked = true; break;
-        // A game the player cannot see would play on unwatched: it waits, "PAUSED" over it when
-        // the window comes back, for P or Start to go on.
+        // A game nobody can see plays on behind the player's back; paused, it is found as it
+        // was left, "PAUSED" over it. A game catching up, which nobody watches, goes on. (A
+        // page hidden behind another tab pauses itself: web/menu.js.)
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (gControls.pauseunseen) gControls.paused = true;
+            if (gControls.pausehidden && CurrentFeed() != Feed::Unseen) gControls.paused = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:

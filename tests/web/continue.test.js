@@ -108,6 +108,7 @@ test("\"New game\" leaves the kept game for a new one from the title", async () 
     const page = await h.open(session);
     await h.click(page, 400, 300);
     await h.until(async () => panel(await h.frame(page)), () => "the game to start");
+    await page.keyboard.press("Escape"); // "End this game?"
     await page.keyboard.press("Escape"); // left in the middle: kept, unfinished
     await h.until(() => page.evaluate(() => document.getElementById("status").textContent
                                                  .startsWith("Game ended")),
