@@ -91,7 +91,7 @@ void writefile(const std::string& text) {
     }
 }
 
-void writeloop() {
+[[maybe_unused]] void writeloop() { // unused on a page without threads
     std::unique_lock lock(guard);
     for (;;) {
         wake.wait(lock, [] { return !next.empty(); });
