@@ -60,7 +60,8 @@ mergeInto(LibraryManager.library, {
     // plays at its defaults.
     webloadsettings: function(out, size) {
         try {
-            var text = typeof localStorage == "object" && localStorage.getItem("korbeth-td-settings");
+            if (typeof localStorage != "object") return 0; // Node, or no storage at all
+            var text = localStorage.getItem("korbeth-td.settings");
             if (typeof text != "string") return 0;
             stringToUTF8(text, out, size);
             return 1;
@@ -70,7 +71,7 @@ mergeInto(LibraryManager.library, {
     },
     websavesettings: function(text) {
         try {
-            localStorage.setItem("korbeth-td-settings", UTF8ToString(text));
+            localStorage.setItem("korbeth-td.settings", UTF8ToString(text));
             return 1;
         } catch {
             return 0;

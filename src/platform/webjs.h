@@ -17,7 +17,7 @@ void webopaquecanvas();
 // Leaves the renderer SDL settled on where the tests read it (Module.renderer).
 void webrendererused(const char* name);
 // Writes the settings' text the browser keeps for the page (localStorage's
-// "korbeth-td-settings"); 0 when it keeps none or cannot be read.
+// "korbeth-td.settings"); 0 when it keeps none or cannot be read.
 int webloadsettings(char* out, int size);
 // Keeps the settings' text in the browser for the next visit; 0 when the browser refuses.
 int websavesettings(const char* text);
