@@ -189,6 +189,8 @@ void SettingsWindowOpened() {
 
 void SettingsCheck() {
     if (!keeping) return;
+    // A window manager may take the window out of full screen, or put it there, by itself.
+    if (gWindow) gControls.fullscreen = FullscreenNow();
     Settings now = live();
     if (!started) start = now, started = true;
     Settings want = KeepSettings(kept, start, now, &changed);

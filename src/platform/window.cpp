@@ -73,7 +73,8 @@ bool holding() {
     return !closeasked && (gControls.paused || PadAsking() || gControls.question != Question::None);
 }
 
-bool menuup() { return gControls.paused && MenuUp(); }
+// The menu is up and drawn; one a page turned off for its own takes no key.
+bool menuup() { return gControls.paused && MenuUp() && MenuDrawn(); }
 
 // The game is in play, not on a screen that takes no Escape (the title, the victory, the pause
 // after a lost game): it told of its side panel's build buttons in its last frame.

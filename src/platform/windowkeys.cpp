@@ -31,8 +31,9 @@ void togglemute() {
     gControls.muted = !gControls.muted;
     showvolume();
 }
+// The keys step down to an eighth; the menu may go on to none, from which - stays there.
 void quieter() {
-    gControls.volume = std::max(1, gControls.volume - 1);
+    gControls.volume = std::max(std::min(gControls.volume, 1), gControls.volume - 1);
     gControls.muted = false;
     showvolume();
 }
