@@ -21,7 +21,7 @@ for run in $(seq "$runs"); do
     cp "$here/demos/win.txt" "$out/win.txt"
     began=$(date +%s%N)
     env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$out/state" \
-        KORBETH_TELL_CONTINUE=1 "$game" --continue "$out/win.txt" 2>"$out/err" &
+        XDG_CONFIG_HOME="$out/config" KORBETH_TELL_CONTINUE=1 "$game" --continue "$out/win.txt" 2>"$out/err" &
     pid=$!
     until grep -q "continued at tick" "$out/err"; do
         kill -0 "$pid" 2>/dev/null || { cat "$out/err"; exit 1; }

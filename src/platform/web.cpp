@@ -6,6 +6,7 @@
 // This is the web's target file (target.h): only the Emscripten build compiles it.
 #include "frontend/controls.h"
 #include "frontend/frontend.h"
+#include "frontend/menu.h"
 #include "platform/platform.h"
 #include "platform/run.h"
 #include "platform/screen.h"
@@ -49,6 +50,8 @@ void TargetInit(bool) {
     // since a second finger may yet make it a pinch of the picture, and sends the tap itself
     // ("tap", webtap in webpage.cpp). SDL would press at once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The page shows its own menu over a paused game: the window's drawn one would show twice.
+    SetMenuDrawn(false);
     webstarted();
     webflipsinit();
     webshowinit();

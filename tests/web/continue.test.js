@@ -96,8 +96,10 @@ test("reloaded in the middle of a wave, the page offers the game and goes on whe
                                 ["--speed", "4", "--no-record", "--play", file], {
                                     encoding: "utf8",
                                     timeout: 600000,
+                                    // Its settings in a folder of the test's own.
                                     env: {...process.env, SDL_VIDEODRIVER: "dummy",
-                                          SDL_AUDIODRIVER: "dummy", DISPLAY: ""},
+                                          SDL_AUDIODRIVER: "dummy", DISPLAY: "",
+                                          XDG_CONFIG_HOME: h.scratch("korbeth-config-")},
                                 });
          assert.equal(game.status, 0, game.stderr);
          assert.deepEqual(page.errors, []);

@@ -95,8 +95,12 @@ async function open(session, query = "", viewport = {width: 1000, height: 640}, 
         for (const key of Object.keys(localStorage))
             if (key.startsWith("korbeth-td.")) localStorage.removeItem(key);
         // Settings kept already, at their defaults: no first start's hint over the frames
-        // the tests compare.
-        localStorage.setItem("korbeth-td.settings", "# the tests' own\n");
+        // the tests compare (where a test's browser refuses to keep anything, none).
+        try {
+            localStorage.setItem("korbeth-td.settings", "# the tests' own\n");
+        } catch {
+            // The page plays on without settings kept, as the program does.
+        }
         indexedDB.deleteDatabase("korbeth-td-games");
     }, fresh);
     await page.goto(session.url + query);
