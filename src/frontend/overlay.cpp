@@ -55,6 +55,8 @@ const char* mutedmark() {
 // The question Escape asks, over the held frame, where the controller's Back asks its own.
 void question(Painter& p) {
     const char* head = gControls.question == Question::Quit ? "Quit the game?" : "End this game?";
+    // A band under both lines, so that the title's own big letters do not read through.
+    p.fill({0, kCanvasH / 2 - 132, kCanvasW, 120}, {0, 0, 0, 200}, true);
     label(p, head, (kCanvasW - textwidth(head, 4)) / 2, kCanvasH / 2 - 120, 4);
     const char* answers = "Escape or Enter: yes   any other key: no";
     label(p, answers, (kCanvasW - textwidth(answers, 1)) / 2, kCanvasH / 2 - 40, 1);
