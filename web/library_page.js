@@ -91,6 +91,30 @@ mergeInto(LibraryManager.library, {
         Module.canvas.getContext("2d", {alpha: false, desynchronized: software});
     },
 
+    // The window's settings, kept between visits in the browser's storage under one key, as
+    // the same "key = value" text the desktop keeps in its settings file. A browser that
+    // forbids storage (a private window, a page opened from a file) keeps none, and the game
+    // plays at its defaults.
+    webloadsettings: function(out, size) {
+        try {
+            if (typeof localStorage != "object") return 0; // Node, or no storage at all
+            var text = localStorage.getItem("korbeth-td.settings");
+            if (typeof text != "string") return 0;
+            stringToUTF8(text, out, size);
+            return 1;
+        } catch {
+            return 0;
+        }
+    },
+    websavesettings: function(text) {
+        try {
+            localStorage.setItem("korbeth-td.settings", UTF8ToString(text));
+            return 1;
+        } catch {
+            return 0;
+        }
+    },
+
     // Which renderer SDL settled on, for the tests and the benchmark.
     webrendererused: function(name) {
         Module.renderer = UTF8ToString(name);

@@ -179,3 +179,7 @@ bool PadOfferPress(const SDL_Event& e, bool* take) {
     PadPointer(&x, &y);
     return PadAnswersOffer(e.cbutton.which, buttonof(e.cbutton.button), OfferTakes(x, y), take);
 }
+
+bool PadMenuPress(const SDL_Event& e, MenuKey* key) {
+    return e.type == SDL_CONTROLLERBUTTONDOWN && PadMenuKey(buttonof(e.cbutton.button), key);
+}

@@ -34,6 +34,22 @@ std::string TargetStateFolder();
 // "%LOCALAPPDATA%\korbeth-td\games\" on Windows (`within` "games"). For --help.
 std::string TargetStateFolderNamed(const std::string& within);
 
+// The per-user folder this game keeps its settings in, with a trailing '/', not created by the
+// call: $XDG_CONFIG_HOME/korbeth-td/ or ~/.config/korbeth-td/ on Linux, %APPDATA%/korbeth-td/ on
+// Windows; "" where there is none (a web page keeps them in the browser's storage instead).
+std::string TargetConfigFolder();
+
+// Puts the file `from` in place of `to` in one step, so that a reader finds either the old file
+// or the new one whole; false with errno otherwise.
+bool TargetReplaceFile(const std::string& from, const std::string& to);
+
+// The settings' text a web page keeps in the browser's storage: true with `*text` when it keeps
+// some, false when there are none or (every other target) settings are kept in a file instead.
+bool TargetLoadSettings(std::string* text);
+// Keeps the settings' text in the browser's storage: false where there is none (every other
+// target, which keeps them in a file).
+bool TargetSaveSettings(const std::string& text);
+
 // Takes `file` for this process, shared or alone, without waiting: false when another process
 // holds it (a game still writing its recording). Reading and writing the file are not held up.
 bool TargetLockFile(std::FILE* file, bool exclusive);

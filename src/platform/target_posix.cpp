@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -78,6 +79,18 @@ std::string TargetStateFolder() {
     std::string state = below(std::getenv("XDG_STATE_HOME"), "/korbeth-td/");
     return state.empty() ? below(std::getenv("HOME"), "/.local/state/korbeth-td/") : state;
 }
+
+std::string TargetConfigFolder() {
+    std::string config = below(std::getenv("XDG_CONFIG_HOME"), "/korbeth-td/");
+    return config.empty() ? below(std::getenv("HOME"), "/.config/korbeth-td/") : config;
+}
+
+bool TargetReplaceFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool TargetLoadSettings(std::string*) { return false; }
+bool TargetSaveSettings(const std::string&) { return false; }
 
 bool TargetLockFile(std::FILE* file, bool exclusive) {
     return flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;

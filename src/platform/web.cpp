@@ -6,6 +6,7 @@
 // This is the web's target file (target.h): only the Emscripten build compiles it.
 #include "frontend/controls.h"
 #include "frontend/frontend.h"
+#include "frontend/menu.h"
 #include "platform/platform.h"
 #include "platform/run.h"
 #include "platform/screen.h"
@@ -51,8 +52,8 @@ void TargetInit(bool) {
     // since a second finger may yet make it a pinch of the picture, and sends the tap itself
     // ("tap", webtap in webpage.cpp). SDL would press at once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    // The page shows its own menu over a paused game (web/menu.js). The window's drawn menu,
-    // once it has one, would show twice: this is where the page turns it off.
+    // The page shows its own menu over a paused game: the window's drawn one would show twice.
+    SetMenuDrawn(false);
     webstarted();
     webflipsinit();
     webshowinit();
@@ -73,6 +74,22 @@ std::vector<std::string> TargetDataFolders() {
 // The page keeps its games in the browser's storage, not in a folder.
 std::string TargetStateFolder() { return ""; }
 std::string TargetStateFolderNamed(const std::string&) { return ""; }
+
+// Nor its settings, which the browser's storage keeps (TargetLoadSettings).
+std::string TargetConfigFolder() { return ""; }
+bool TargetReplaceFile(const std::string&, const std::string&) {
+    errno = ENOSYS;
+    return false;
+}
+
+bool TargetLoadSettings(std::string* text) {
+    // Settings are a few hundred bytes; a text of this size was never written by the game.
+    std::vector<char> kept(16384);
+    if (!webloadsettings(kept.data(), int(kept.size()))) return false;
+    *text = kept.data();
+    return true;
+}
+bool TargetSaveSettings(const std::string& text) { return websavesettings(text.c_str()) != 0; }
 
 // One page, one game.
 bool TargetLockFile(std::FILE*, bool) { return true; }

@@ -16,6 +16,11 @@ void webrenderer(char* out, int size);
 void webopaquecanvas();
 // Leaves the renderer SDL settled on where the tests read it (Module.renderer).
 void webrendererused(const char* name);
+// Writes the settings' text the browser keeps for the page (localStorage's
+// "korbeth-td.settings"); 0 when it keeps none or cannot be read.
+int webloadsettings(char* out, int size);
+// Keeps the settings' text in the browser for the next visit; 0 when the browser refuses.
+int websavesettings(const char* text);
 // Leaves the state after a flip for the tests: Module.state, and the first as Module.firstState.
 void webstate(double tick, int hi, int lo);
 // On a page, 1: the page fetches `file` of its site's sounds/ once its first frame is shown and

@@ -101,7 +101,8 @@ describe("a game in the browser, played as a person would", () => {
              assert.equal(await pausedshown(), false, "\"PAUSED\" stays after P again");
          });
 
-    test("Escape ends the game with \"Game ended\" over the last frame", async () => {
+    test("Escape asked twice ends the game with \"Game ended\" over the last frame", async () => {
+        await page.keyboard.press("Escape"); // "End this game?"
         await page.keyboard.press("Escape");
         await h.until(() => page.evaluate(() => document.getElementById("status").textContent ===
                                                 "Game ended."),

@@ -103,7 +103,8 @@ async function open(session, query = "", viewport = {width: 1000, height: 640}, 
     page.on("pageerror", (e) => errors.push(e.message));
     page.errors = errors;
     // A page starts with no game kept by an earlier page of the same browser, which it would
-    // offer to continue before anything else; a reload of the page keeps its own. The store is
+    // offer to continue before anything else, and with the window's settings at their
+    // defaults; a reload of the page keeps its own. The store is
     // deleted before the page's own script opens it, which waits for that.
     await page.evaluateOnNewDocument((fresh) => {
         if (sessionStorage.getItem("korbeth-test-page")) return;
@@ -111,6 +112,13 @@ async function open(session, query = "", viewport = {width: 1000, height: 640}, 
         if (!fresh) return;
         for (const key of Object.keys(localStorage))
             if (key.startsWith("korbeth-td.")) localStorage.removeItem(key);
+        // Settings kept already, at their defaults: no first start's hint over the frames
+        // the tests compare (where a test's browser refuses to keep anything, none).
+        try {
+            localStorage.setItem("korbeth-td.settings", "# the tests' own\n");
+        } catch {
+            // The page plays on without settings kept, as the program does.
+        }
         indexedDB.deleteDatabase("korbeth-td-games");
     }, fresh);
     await page.goto(session.url + query);

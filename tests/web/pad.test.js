@@ -156,6 +156,9 @@ describe("a short game played by the controller alone", () => {
     before(async () => {
         // The pad was plugged in before the page opened.
         page = await h.open(session, "?testpad&music=0", desktop, gamepadstub);
+        // The program opens the pad it finds as its window's first frame ends, and takes the
+        // buttons held then as the pad stands: the page may show that frame before.
+        await afterflips(page, 10);
         pad = hands(page);
     });
     after(() => page.close());

@@ -108,6 +108,18 @@ say "the zip holds the programs, the data and the texts; only Windows's DLLs are
 # --- Wine, in a prefix of its own.
 timeout 600 "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
 run() { (cd "$game" && "$wine" "$@"); }
+# The games' settings, the Windows game's in %APPDATA%\korbeth-td and the Linux game's in a
+# folder of this test's own (never the user's), as the tests here expect them: Escape ends at
+# once, and no first start's hint stands over the pixels they compare. (The question Escape asks
+# otherwise is the window's own, tried in the Linux game's tests.)
+app_data=$("$wine" cmd /c echo %APPDATA% 2>/dev/null | unix)
+settings=$("$wine" winepath -u "$app_data\\korbeth-td" 2>/dev/null | unix)
+[ -n "$settings" ] || fail "winepath cannot place $app_data\\korbeth-td"
+export XDG_CONFIG_HOME=$work/config
+for folder in "$settings" "$XDG_CONFIG_HOME/korbeth-td"; do
+    mkdir -p "$folder"
+    printf '# the tests\x27 own\nconfirm_before_ending = off\n' >"$folder/settings.ini"
+done
 
 # --help names the games folder as a Windows player finds it, not Linux's.
 run korbeth-td.exe --help </dev/null >"$work/help" 2>&1 || fail "korbeth-td.exe --help failed"
