@@ -241,14 +241,6 @@ void recordnew(const Options& o) {
     gamemain();
 }
 
-int givenargc = 0;
-char** givenargv = nullptr;
-void startover() { run(givenargc, givenargv, true); }
-
 } // namespace
 
-int main(int argc, char** argv) {
-    givenargc = argc, givenargv = argv;
-    SetNewGame(startover);
-    run(argc, argv, false);
-}
+int main(int argc, char** argv) { run(argc, argv, StartOver()); }
