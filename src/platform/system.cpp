@@ -277,6 +277,7 @@ bool StartOver() {
 
 std::string StateFolder() { return TargetStateFolder(); }
 std::string StateFolderNamed(const std::string& within) { return TargetStateFolderNamed(within); }
+std::string ConfigFolderNamed() { return TargetConfigFolderNamed(); }
 bool LockFile(std::FILE* file, bool exclusive) { return TargetLockFile(file, exclusive); }
 bool MakeNewFile(const std::string& path) { return TargetMakeNewFile(path); }
 

@@ -77,6 +77,7 @@ std::string TargetStateFolderNamed(const std::string&) { return ""; }
 
 // Nor its settings, which the browser's storage keeps (TargetLoadSettings).
 std::string TargetConfigFolder() { return ""; }
+std::string TargetConfigFolderNamed() { return ""; }
 bool TargetReplaceFile(const std::string&, const std::string&) {
     errno = ENOSYS;
     return false;
