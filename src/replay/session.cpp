@@ -126,13 +126,14 @@ class Session : public Driver {
             return Next::GoOn;
         }
         if (scanner) return scan(tick);
-        if (player->continuing() && !startsnap.empty()) fromsnapshot();
+        // A flip that takes the game elsewhere (askrewind) says only: go on, to there.
+        if (player->continuing() && !startsnap.empty()) return fromsnapshot();
         Next next = player->flipped(tick, player->wantsum(tick) ? statechecksum() : 0);
         if (player->continuing()) {
             // A kept snapshot that leads elsewhere than the recording is not believed: the game
             // catches up from the first flip instead, and only that is judged.
-            if (next == Next::Stop && snapflip > 0) fromstart();
-            if (kCanRewind && next == Next::GoOn && atloopflip() && tick % kChecksumEvery == 0) {
+            if (next == Next::Stop && snapflip > 0) return fromstart();
+            if (next == Next::GoOn && atloopflip() && tick % kChecksumEvery == 0) {
                 lastsnap = takesnapshot(tick, tagupto(tick));
                 lastsnapflip = tick;
             }
@@ -158,14 +159,16 @@ class Session : public Driver {
             lastsnap = takesnapshot(tick, rec.inputs());
             lastsnapflip = tick;
         }
-        if (asked >= 0 && !scanner) goseek(int64_t(flips));
+        if (asked >= 0 && !scanner && !rewinding()) goseek(int64_t(flips));
     }
 
     int end(uint64_t flips, bool bygame) override {
         int64_t tick = int64_t(flips);
         int status = 0;
-        if (scanner) endscan(tick); // the recording's game ended before its file did
-        if (player && player->continuing() && bygame && snapflip > 0) fromstart();
+        // The recording's game ended before its file did: back to its start. A continued game
+        // that ended on its way from a kept snapshot catches up from the first flip instead.
+        if (scanner && bygame) return endscan(tick), 0;
+        if (player && player->continuing() && bygame && snapflip > 0) return fromstart(), 0;
         if (player && player->continuing()) {
             // Refused as soon as it played differently, before anything of it was changed; or
             // the game ended before its recording did.
@@ -200,13 +203,11 @@ class Session : public Driver {
 
     std::string outcome() const override { return outcomes; }
     const Timeline* timeline() const override {
-        // A build that cannot unwind a game has no keyframes to seek by.
-        if (!kCanRewind) return nullptr;
         return player && !player->continuing() && !scanner ? &keys.timeline() : nullptr;
     }
 
     void seek(int64_t flip) override {
-        if (!kCanRewind || !player || player->continuing()) return;
+        if (!player || player->continuing()) return;
         asked = std::clamp<int64_t>(flip, 1, std::max<int64_t>(player->last() - 1, 1));
     }
 
@@ -243,11 +244,11 @@ class Session : public Driver {
     }
 
     Next scan(int64_t tick);
-    void fromsnapshot();
-    [[noreturn]] void fromstart();
+    Next fromsnapshot();
+    Next fromstart();
     uint64_t tagupto(int64_t tick);
     void keepsnap();
-    [[noreturn]] void endscan(int64_t last);
+    void endscan(int64_t last);
     void goseek(int64_t now);
     void golive(int64_t tick);
     void tellleftout(int64_t tick);
@@ -272,7 +273,10 @@ Next Session::scan(int64_t tick) {
     Next next = scanner->flipped(tick, scanner->wantsum(tick) ? statechecksum() : 0);
     // Played differently from the file: no keyframe from this flip on, so that every seek past
     // it plays it again and watching tells it; the file goes on to its end still.
-    if (!scanner->check().ok()) endscan(player->last());
+    if (!scanner->check().ok()) {
+        endscan(player->last());
+        return Next::GoOn;
+    }
     keys.played(tick, atloopflip(), waveon != 0);
     if (next == Next::Stop) endscan(tick);
     return Next::GoOn;
@@ -284,14 +288,16 @@ void Session::endscan(int64_t last) {
     scanner.reset();
     keys.done(last);
     if (asked < 0 && from > 0) seek(from);
-    if (asked >= 0) goseek(-1);
     player->rewind(0);
-    throw Rewind{};
+    if (asked >= 0)
+        goseek(-1);
+    else
+        askrewind("");
 }
 
 // Takes the game to the flip asked for, after flip `now` (-1: the game is not where the player
 // stands): played on unseen from here when no keyframe is nearer, else from the keyframe, to
-// which the game is unwound. The frames before the one that begins the picture of the flip
+// which the game is taken back. The frames before the one that begins the picture of the flip
 // asked for are neither drawn nor heard.
 void Session::goseek(int64_t now) {
     target = asked;
@@ -301,12 +307,12 @@ void Session::goseek(int64_t now) {
     seeking = true;
     if (now >= key.flip && now < drawat) return;
     player->rewind(key.flip);
-    throw Rewind{key.bytes};
+    askrewind(key.bytes);
 }
 
-// A continued game catches up from the kept snapshot the recording vouches for, unwound to it
+// A continued game catches up from the kept snapshot the recording vouches for, taken there
 // from its first flip.
-void Session::fromsnapshot() {
+Next Session::fromsnapshot() {
     SnapshotInfo info;
     std::string why;
     readsnapshot(startsnap, info, why);
@@ -318,11 +324,12 @@ void Session::fromsnapshot() {
     tagged = 0;
     while (tagged < point.events.size() && point.events[tagged].tick <= info.flip) tagged++;
     lastsnap = snap, lastsnapflip = info.flip;
-    throw Rewind{std::move(snap)};
+    askrewind(std::move(snap));
+    return Next::GoOn;
 }
 
 // The catch-up from a kept snapshot went wrong: from the program's start, as if there were none.
-void Session::fromstart() {
+Next Session::fromstart() {
     std::fprintf(stderr,
                  "korbeth-td: %s: its snapshot of flip %" PRId64
                  " does not lead to the recorded game; catching up from the first flip\n",
@@ -332,7 +339,8 @@ void Session::fromstart() {
     lastsnap.clear(), lastsnapflip = -1;
     player.emplace(point.events, point.sums, point.lastflip, true);
     player->rewind(0);
-    throw Rewind{};
+    askrewind("");
+    return Next::GoOn;
 }
 
 // The tag of the recording's input up to flip `tick`, from where the catch-up's last stood.
@@ -378,7 +386,7 @@ void Session::golive(int64_t tick) {
     rec.forgetpointer();
     // The file holds the recording's input up to here; its snapshots go on beside it.
     rec.inputsofar(tagupto(tick));
-    keepsnaps = kCanRewind && rec.recording();
+    keepsnaps = rec.recording();
     lastwave = waveon != 0;
     player.reset();
     keepsnap();
@@ -483,7 +491,7 @@ bool KeepNewGame(std::string& error) {
         return true;
     }
     current->keptnew = true;
-    current->keepsnaps = kCanRewind; // a build that cannot take one up keeps none
+    current->keepsnaps = true;
     DropOldGames();
     return true;
 }
@@ -509,10 +517,6 @@ bool WatchGame(const std::string& path, int64_t pauseafter, int64_t from, std::s
     s.player->pauseafter(pauseafter);
     s.from = from;
     s.keys.start();
-    if (!kCanRewind) {
-        s.player->start();
-        return true;
-    }
     // Played through once first, unseen, for its keyframes; the input pending before the first
     // frame is handed over once, and the program's start, which the shell keeps, holds it.
     s.scanner.emplace(s.player->input(), s.player->check().want, last, false);
@@ -574,13 +578,11 @@ int ContinueGame(const std::string& path, const std::string& to, std::string& er
     s.tag = inputtag({}, 0);
     // A snapshot kept beside the file spares the catch-up from the first flip, when the file
     // vouches for it; one short of the last flip at most, whose flip hands the game over.
-    if (kCanRewind) {
-        std::string snapwhy;
-        std::vector<std::string> snaps = readsnaps(snappath(path));
-        if (const std::string* snap =
-                vouched(snaps, s.point.sums, s.point.events, s.point.lastflip - 1, snapwhy))
-            s.startsnap = *snap;
-    }
+    std::string snapwhy;
+    std::vector<std::string> snaps = readsnaps(snappath(path));
+    if (const std::string* snap =
+            vouched(snaps, s.point.sums, s.point.events, s.point.lastflip - 1, snapwhy))
+        s.startsnap = *snap;
     if (s.player->last() == 0) s.golive(0);
     return 0;
 }
