@@ -35,6 +35,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the program may start a thread: not in the page's, which is built without them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 std::string why(const std::string& path) { return path + " (" + std::strerror(errno) + ")"; }
 
 // A file with one owner at a time: closed when its owner lets it go, unless handed on first
@@ -351,21 +358,24 @@ uint64_t Session::tagupto(int64_t tick) {
 }
 
 // Writes the newest snapshot beside the recording, with the one before it, in a thread of its
-// own: the frame goes on meanwhile.
+// own: the frame goes on meanwhile. The page's program has no threads; there the file is in the
+// page's memory, written at once, and the page keeps it in the browser's storage in its own time.
 void Session::keepsnap() {
     if (!keepsnaps || !rec.recording() || lastsnapflip <= keptflip || lastsnap.empty()) return;
     kept.push_back(lastsnap);
     if (kept.size() > 2) kept.erase(kept.begin());
     keptflip = lastsnapflip;
-    if (writer.joinable()) writer.join();
-    writer = std::thread([this, path = snappath(rec.path()), snaps = kept] {
+    auto write = [this, path = snappath(rec.path()), snaps = kept] {
         std::string why;
         if (!writesnaps(path, snaps, why) && !snapfailed.exchange(true))
             std::fprintf(stderr,
                          "korbeth-td: %s: the game is kept without its snapshot, and will "
                          "replay from its start when continued\n",
                          why.c_str());
-    });
+    };
+    if (!kThreads) return write();
+    if (writer.joinable()) writer.join();
+    writer = std::thread(std::move(write));
 }
 
 // The game stands where its recording stopped: from here on it is the player's, and recorded
