@@ -7,8 +7,8 @@ const globals = require("globals");
 
 // What Emscripten's output gives the libraries' functions, which are copied into it: the
 // library's own declaration, the program's memory, file system, strings, suspending (Asyncify),
-// its page's Module and the functions the program exports (webpage.cpp's webpress, webtap and
-// webseek).
+// its page's Module and the functions the program exports (webpage.cpp's webpress, webtap,
+// webseek and websetX).
 const emscripten = {
     mergeInto: "readonly",
     LibraryManager: "readonly",
@@ -22,6 +22,13 @@ const emscripten = {
     _webpress: "readonly",
     _webtap: "readonly",
     _webseek: "readonly",
+    _websetpaused: "readonly",
+    _websetspeed: "readonly",
+    _websetvolume: "readonly",
+    _websetmusic: "readonly",
+    _websetmuted: "readonly",
+    _websetcrisp: "readonly",
+    _websetpausehidden: "readonly",
 };
 
 // web/service-worker.js is the template web/worker.cmake fills in: its list of the site's files
@@ -47,7 +54,8 @@ module.exports = [
     },
     {
         // The page's scripts, beside index.html, which defines Module for Emscripten's loader.
-        files: ["web/continue.js", "web/pad.js", "web/touch.js", "web/watch.js", "web/zoom.js"],
+        files: ["web/continue.js", "web/menu.js", "web/pad.js", "web/touch.js", "web/watch.js",
+                "web/zoom.js"],
         languageOptions: {
             sourceType: "script",
             globals: {...globals.browser, Module: "readonly"},
@@ -59,7 +67,7 @@ module.exports = [
         languageOptions: {sourceType: "script", globals: globals.serviceworker},
     },
     {
-        files: ["web/serve.js"],
+        files: ["web/serve.js", "web/webp.js"],
         languageOptions: {sourceType: "commonjs", globals: globals.node},
     },
     {

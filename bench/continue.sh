@@ -24,7 +24,7 @@ trap '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true; rm -rf "$out"' EXIT
 continued() {
     : >"$out/err"
     env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$out/state" \
-        KORBETH_TELL_CONTINUE=1 "$game" --continue "$@" 2>"$out/err" &
+        XDG_CONFIG_HOME="$out/config" KORBETH_TELL_CONTINUE=1 "$game" --continue "$@" 2>"$out/err" &
     pid=$!
     until grep -q "continued at tick" "$out/err"; do
         kill -0 "$pid" 2>/dev/null || { cat "$out/err"; exit 1; }

@@ -36,7 +36,7 @@ for renderer in default software; do
         if [ "$renderer" = software ]; then export SDL_RENDER_DRIVER=software; else
             unset SDL_RENDER_DRIVER; fi
         status=0
-        SDL_AUDIODRIVER=dummy /usr/bin/time -v -o "$work/time" "$b/bin/korbeth-td" \
+        SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" /usr/bin/time -v -o "$work/time" "$b/bin/korbeth-td" \
             --play "$work/play.txt" --speed 4 >/dev/null 2>"$work/err" || status=$?
         kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time")
         printf '%-9s %9.1f %7s  %s\n' "$renderer" "$(awk "BEGIN { print $kb / 1024 }")" \

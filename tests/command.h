@@ -2,6 +2,8 @@
 // with its output, scratch folders, and a program copied beside its own data files.
 #pragma once
 
+#include "ownsettings.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>

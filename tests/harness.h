@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assets/catalogue.h"
+#include "ownsettings.h"
 #include "platform/headless.h"
 #include "sim.h"
 #include "state/state.h"

@@ -74,19 +74,21 @@ playing() {
 exited() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Starts the game EXE (with its further arguments) from a folder with no data in it, its games
-# kept in $work/state.
+# kept in $work/state and its settings in $work/config, never the user's.
 launch() {
     # Under the sanitizers: the window's system libraries leave allocations behind at exit
     # that are not the game's.
     local asan=${ASAN_OPTIONS:-}
     (cd "$work/elsewhere" && exec env SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state" \
-        ASAN_OPTIONS="${asan:+$asan:}detect_leaks=0" "$@" </dev/null >/dev/null 2>"$work/err") &
+        XDG_CONFIG_HOME="$work/config" ASAN_OPTIONS="${asan:+$asan:}detect_leaks=0" "$@" \
+        </dev/null >/dev/null 2>"$work/err") &
     pid=$!
 }
-# Presses Escape in the game and expects it to end with status 0.
+# Presses Escape in the game, and Enter to its "End this game?", and expects it to end with
+# status 0.
 escapes() {
     x xdotool windowfocus --sync "$win" || true
-    x xdotool key Escape
+    x xdotool key Escape Return
     waitfor 60 exited || fail "$what: Escape did not end the game within 60 s"
     local status=0
     wait "$pid" || status=$?
@@ -132,7 +134,8 @@ continues() {
 namesmissing() {
     local exe=$1 what=$2 status=0
     (cd "$work/elsewhere" && exec env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        XDG_STATE_HOME="$work/state" "$exe" </dev/null >/dev/null 2>"$work/err") || status=$?
+        XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" "$exe" </dev/null >/dev/null \
+        2>"$work/err") || status=$?
     [ "$status" -eq 1 ] && grep -q "Town.bmp" "$work/err" ||
         { cat "$work/err"; fail "$what: missing file not named (status $status)"; }
     echo "$what: a missing file is named"

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -99,6 +100,9 @@ class RealWindow : public ::testing::Test {
     std::string win;
     fs::path audio; // where SDL's disk driver writes the game's sound, or empty: no sound
     fs::path state; // the user's state folder the game keeps its games in (dir/state if empty)
+    // The user's settings folder (XDG_CONFIG_HOME); if empty, dir/config, holding the tests'
+    // own settings afresh at every start.
+    fs::path config;
     std::string screen = "1024x768x24"; // the virtual X server's screen
 
     void SetUp() override {
@@ -152,6 +156,8 @@ class RealWindow : public ::testing::Test {
             // The games the tests play are kept in the test's own folder, and a continued one
             // says where it went on.
             setenv("XDG_STATE_HOME", (state.empty() ? dir / "state" : state).c_str(), 1);
+            if (config.empty()) seedsettings(dir / "config", kTestSettings);
+            setenv("XDG_CONFIG_HOME", (config.empty() ? dir / "config" : config).c_str(), 1);
             setenv("KORBETH_TELL_CONTINUE", "1", 1);
             std::string err = (dir / "stderr").string();
             if (!std::freopen(err.c_str(), "w", stderr)) _exit(126);
@@ -1493,6 +1499,280 @@ TEST_F(RealWindow, ClosingTheWindowOrAskingTheProgramToEndEndsItFromEveryScreen)
         EXPECT_EQ(slurp(file), left) << "closing at the offer changed the game's file";
         EXPECT_EQ(keptgames(state).size(), 1u);
     }
+}
+
+// ---- The settings, the pause menu and the question before ending ----
+
+// The first start's hint, "P: pause and settings", white on its dark box in the top-left corner.
+bool hintshown(const Shot& s) {
+    if (s.w < 840 || s.h < 480) return false;
+    int white = 0;
+    for (int y = 8; y < 24; y++)
+        for (int x = 8; x < 176; x++) white += near(s.at(x, y), 0xFFFFFF, 30);
+    return white > 150;
+}
+
+// The question before ending, "End this game?" or "Quit the game?", white at scale 4 above the
+// picture's middle, over the map's road or the title's black.
+bool questionshown(const Shot& s) {
+    if (s.w < 840 || s.h < 480) return false;
+    int white = 0;
+    for (int y = 124; y < 180; y++)
+        for (int x = 300; x < 540; x++) white += near(s.at(x, y), 0xFFFFFF, 30);
+    return white > 1500;
+}
+
+// The pause menu's panel below "PAUSED": dark, with its lines' letters in it.
+bool menushown(const Shot& s) {
+    if (!pausedshown(s)) return false;
+    int dark = 0, light = 0;
+    for (int y = 280; y < 470; y++)
+        for (int x = 256; x < 584; x++) {
+            uint32_t p = s.at(x, y);
+            int sum = (p >> 16 & 255) + (p >> 8 & 255) + (p & 255);
+            dark += sum<200, light += sum> 500;
+        }
+    return dark > 30000 && light > 500;
+}
+
+// The left side of what the device was sent, as SDL's disk driver writes it (16-bit stereo).
+struct Heard {
+    fs::path file;
+    std::vector<int16_t> left;
+    size_t more() {
+        std::string raw = slurp(file);
+        for (size_t f = left.size(); f < raw.size() / 4; f++) {
+            int16_t l;
+            std::memcpy(&l, raw.data() + 4 * f, 2);
+            left.push_back(l);
+        }
+        return left.size();
+    }
+    // The last quarter second is `theme` at `eighths` of full volume, from somewhere in it.
+    bool playsat(const Samples& theme, int eighths) {
+        const size_t n = 44100 / 4;
+        if (more() < n) return false;
+        size_t from = left.size() - n;
+        for (size_t o = 0; o + n <= theme.size(); o++) {
+            size_t i = 0;
+            while (i < n && left[from + i] == Limit(int16_t(theme[o + i] * eighths / 8))) i++;
+            if (i == n) return true;
+        }
+        return false;
+    }
+    // The last `n` samples are silent.
+    bool silentfor(size_t n) { return more() >= n && peak(left, left.size() - n) == 0; }
+};
+
+// A first start shows the hint and leaves the settings file; the music lowered in the pause
+// menu is heard at its new level as soon as the game goes on, and at the next start, which shows
+// no hint. On the title Escape asks "Quit the game?", and a second Escape ends the program.
+TEST_F(RealWindow, TheMusicLoweredInTheMenuIsHeardSoAndAtTheNextStart) {
+    audio = dir / "sound.raw";
+    config = dir / "fresh";
+    fs::path file = config / "korbeth-td" / "settings.ini";
+    Samples theme = musictrack({{0, Tune::Title, 0}}, 60 * 44100, 8);
+    start();
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    EXPECT_TRUE(hintshown(grabuntil(hintshown))) << "no hint at the first start";
+    EXPECT_TRUE(waitfor([&] { return fs::exists(file); })) << "no settings file left";
+    Heard heard{audio, {}};
+    ASSERT_TRUE(waitfor([&] { return heard.playsat(theme, kMusicVolume); })) << stderrtext();
+
+    key("p"); // the menu, over the title
+    key("Down");
+    key("Down");
+    for (int i = 0; i < 3; i++) key("Left");
+    EXPECT_TRUE(waitfor([&] { return heard.silentfor(44100 / 4); })) << "heard while paused";
+    key("p");
+    EXPECT_TRUE(waitfor([&] { return heard.playsat(theme, kMusicVolume - 3); }))
+        << "the menu's music is not heard";
+    EXPECT_TRUE(waitfor([&] {
+        return slurp(file).find("music_volume = 3\n") != std::string::npos;
+    })) << slurp(file);
+
+    key("Escape");
+    EXPECT_TRUE(questionshown(grabuntil(questionshown))) << "Escape on the title asked nothing";
+    EXPECT_EQ(exitstatus(2), -1) << "the first Escape ended the program";
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
+
+    start();
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    heard = Heard{audio, {}};
+    EXPECT_TRUE(waitfor([&] { return heard.playsat(theme, kMusicVolume - 3); }))
+        << "the next start forgot the music's volume";
+    Shot again = grabuntil(titleshown);
+    EXPECT_TRUE(titleshown(again));
+    EXPECT_FALSE(hintshown(again)) << "the hint again at the second start";
+    key("Escape");
+    key("Return");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
+}
+
+// A settings file of garbage, and a settings folder that cannot be written: the game plays at
+// its defaults either way, and stderr says so once.
+TEST_F(RealWindow, SettingsThatCannotBeReadOrKeptNeverStopTheGame) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    };
+    std::unique_ptr<SmallDisk> disk;
+    const Case cases[] = {
+        {"garbage",
+         [&] {
+             config = dir / "garbage";
+             std::string junk = "\x7f"
+                                "ELF\x02\x01\x01\n\xff\xfe\x01\x02\n<html><body>\n";
+             seedsettings(config, junk);
+         },
+         "no line holds a setting"},
+        {"a folder that cannot be written",
+         [&] {
+             disk = std::make_unique<SmallDisk>(dir / "disk", "size=64k,mode=0755");
+             config = disk->at;
+             if (disk->mounted) disk->remount("ro");
+         },
+         "settings cannot be kept in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        if (disk && !disk->mounted) GTEST_SKIP() << "cannot mount a read-only disk here";
+        start({"--no-record"});
+        ASSERT_FALSE(win.empty()) << stderrtext();
+        ASSERT_TRUE(titleshown(grabuntil(titleshown))) << stderrtext();
+        clickat(400, 300);
+        ASSERT_TRUE(panelshown(grabuntil(panelshown))) << stderrtext();
+        key("minus"); // a setting changed: kept, or said once that it cannot be
+        key("minus");
+        std::string said;
+        EXPECT_TRUE(waitfor([&] {
+            return (said = stderrtext()).find(c.said) != std::string::npos;
+        })) << said;
+        key("Escape");
+        key("Escape");
+        EXPECT_EQ(exitstatus(), 0) << stderrtext();
+        said = stderrtext();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+// One Escape in play asks, and the game holds with the question over it; any other key goes
+// on, and none reaches the game; a second Escape ends it with status 0, its recording ending by
+// that Escape and replaying with every checksum matching. With --no-confirm Escape ends at once.
+TEST_F(RealWindow, EscapeInPlayAsksAndASecondEndsTheGame) {
+    config = dir / "asks";
+    seedsettings(config, "# asks\nconfirm_before_ending = on\n");
+    ASSERT_NO_FATAL_FAILURE(startrecording());
+    clickat(400, 300);
+    ASSERT_TRUE(panelshown(grabuntil(panelshown)));
+    clickat(685, 85); // a gun bought: build mode, which a player may try to leave by Escape
+    key("Escape");
+    Shot asked = grabuntil(questionshown);
+    ASSERT_TRUE(questionshown(asked)) << "Escape asked nothing";
+    EXPECT_EQ(exitstatus(1), -1) << "one Escape ended the game";
+    key("x");
+    EXPECT_TRUE(waitfor([&] { return !questionshown(grab("goes on")); })) << "x did not go on";
+    clickat(95, 35); // the gun placed: build mode was never left
+    key("Escape");
+    ASSERT_TRUE(questionshown(grabuntil(questionshown)));
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
+    std::string text = slurp(rec);
+    EXPECT_EQ(text.find(" key 120\n"), std::string::npos)
+        << "the key that went on reached the game";
+    Outcome r = replay(rec);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\"ended\":\"escape\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"towerlist\":1,"), std::string::npos) << "the gun was not placed";
+
+    start({"--no-confirm", "--no-record"});
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    ASSERT_TRUE(titleshown(grabuntil(titleshown)));
+    clickat(400, 300);
+    ASSERT_TRUE(panelshown(grabuntil(panelshown)));
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << "--no-confirm: Escape did not end at once";
+}
+
+// The menu by mouse and keys in the middle of a wave: the effects lowered by a click on an
+// arrow, the speed raised by the keys, the Controls page and back; the game holds meanwhile,
+// and its recording holds none of it and replays with every checksum matching.
+TEST_F(RealWindow, TheMenuByMouseAndKeysMidWaveLeavesTheRecordingAsItWas) {
+    config = dir / "menu";
+    seedsettings(config, "# asks\nconfirm_before_ending = on\n");
+    fs::path file = config / "korbeth-td" / "settings.ini";
+    ASSERT_NO_FATAL_FAILURE(startrecording());
+    clickat(400, 300);
+    ASSERT_TRUE(panelshown(grabuntil(panelshown)));
+    clickat(685, 85);
+    clickat(95, 35);
+    key("space");
+    ASSERT_FALSE(recordinghas(rec, " key space\n").empty());
+    key("p");
+    Shot menu = grabuntil(menushown);
+    ASSERT_TRUE(menushown(menu)) << "no menu on P";
+    // The effects' left arrow, on the menu's second line: 8 to 7, then 6.
+    clickat(482, 316);
+    clickat(482, 316);
+    EXPECT_TRUE(waitfor([&] {
+        return slurp(file).find("effects_volume = 6\n") != std::string::npos;
+    })) << slurp(file);
+    key("Down"); // from Effects, which the click chose, to Music, then Speed
+    key("Down");
+    key("Right");
+    key("Down");
+    key("Down");
+    key("Down");
+    key("Return"); // Controls
+    Shot keys = grabuntil([&](const Shot& s) { return !pausedshown(s) && s.px != menu.px; });
+    EXPECT_FALSE(pausedshown(keys)) << "the Controls page did not show";
+    key("Return"); // back to the lines
+    EXPECT_TRUE(menushown(grabuntil(menushown)));
+    key("Escape"); // closes the menu, and the game goes on at 2x
+    EXPECT_TRUE(waitfor([&] { return !pausedshown(grab("on")); })) << "Escape did not close it";
+    EXPECT_TRUE(
+        speedtagat(grabuntil([&](const Shot& s) { return speedtagat(s, Letterbox(840, 480)); }),
+                   Letterbox(840, 480)))
+        << "the speed the menu set is not shown";
+    key("Escape");
+    ASSERT_TRUE(questionshown(grabuntil(questionshown)));
+    key("Return");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
+
+    std::string text = slurp(rec);
+    for (const char* menukey : {" key 13\n", " key 112\n", " key 19\n"})
+        EXPECT_EQ(text.find(menukey), std::string::npos) << menukey << " reached the recording";
+    EXPECT_NE(text.find(" key escape\n"), std::string::npos) << text;
+    Outcome r = replay(rec);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\"towerlist\":1,"), std::string::npos) << r.out;
+}
+
+// Sound off, then music off, then music on, in a wave with a gun firing: the device hears
+// nothing throughout; sound on again, and it does.
+TEST_F(RealWindow, MusicOffAndOnNeverTurnsTheSoundBackOn) {
+    audio = dir / "sound.raw";
+    start();
+    ASSERT_FALSE(win.empty()) << stderrtext();
+    ASSERT_TRUE(titleshown(grabuntil(titleshown)));
+    ASSERT_FALSE(playawave(dir / "state", 120).empty());
+    Heard heard{audio, {}};
+    ASSERT_TRUE(waitfor([&] { return heard.more() > 44100 && !heard.silentfor(44100 / 2); }))
+        << "nothing heard in the wave";
+    key("m");
+    ASSERT_TRUE(waitfor([&] { return heard.silentfor(44100); })) << "heard after M";
+    size_t from = heard.more();
+    key("n");
+    key("n");
+    ASSERT_TRUE(waitfor([&] { return heard.more() > from + 2 * 44100; }));
+    EXPECT_EQ(peak(heard.left, from), 0) << "music off and on brought the sound back";
+    key("m");
+    EXPECT_TRUE(waitfor([&] { return !heard.silentfor(44100 / 4); })) << "M did not bring it back";
+    key("Escape");
+    EXPECT_EQ(exitstatus(), 0) << stderrtext();
 }
 
 } // namespace

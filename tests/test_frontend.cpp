@@ -2,6 +2,7 @@
 // caught by a painter that writes down what it is asked to draw.
 #include "frontend/controls.h"
 #include "frontend/font.h"
+#include "frontend/menu.h"
 #include "frontend/notes.h"
 #include "frontend/offer.h"
 #include "frontend/overlay.h"
@@ -30,6 +31,7 @@ void forget() {
     gControls = WindowControls{};
     ForgetOffer();
     ForgetNotes();
+    ForgetMenu();
 }
 
 // The furniture as a new window finds it, before the test and after it.
@@ -125,6 +127,151 @@ TEST(Overlays, EachControlShowsItsLineAndTheNoteLastsTenSeconds) {
     EXPECT_TRUE(NoteShown(11999));
     EXPECT_FALSE(NoteShown(12000));
     EXPECT_NE(ControlsKey(11999), ControlsKey(12000)) << "a page would not hear the note go";
+}
+
+// What stays over the frame without a time: the muted mark while the sound or the music is off,
+// the question before ending, the first start's hint (for eight seconds from its first drawing)
+// and the pause menu below "PAUSED", but for a page that shows its own.
+TEST(Overlays, TheMarksTheQuestionTheHintAndTheMenuStandUntilTheyGo) {
+    Fresh fresh;
+    struct Case {
+        const char* what;
+        void (*set)();
+        std::string text;
+    } cases[] = {
+        {"sound off", [] { gControls.muted = true; }, "MUTED"},
+        {"music off", [] { gControls.music = 0; }, "MUSIC OFF"},
+        {"both off", [] { gControls.muted = true, gControls.music = 0; }, "MUTED"},
+        {"asked in play", [] { gControls.question = Question::EndGame; },
+         "End this game?|Escape or Enter: yes   any other key: no"},
+        {"asked on the title", [] { gControls.question = Question::Quit; },
+         "Quit the game?|Escape or Enter: yes   any other key: no"},
+        {"the menu",
+         [] {
+             gControls.paused = true;
+             OpenMenu();
+         },
+         "PAUSED|> Resume|  Effects<8>|  Music<6>|  Speed<1x>|  Full screen<off>|"
+         "  Crisp pixels<off>|  Controls|  End game"},
+        {"the menu a page does not want",
+         [] {
+             gControls.paused = true;
+             OpenMenu();
+             SetMenuDrawn(false);
+         },
+         "PAUSED"},
+    };
+    for (const Case& c : cases) {
+        forget();
+        c.set();
+        Written w;
+        DrawOverlays(w, 500);
+        // A line's name, its arrows and its value are drawn as one line of the painter's.
+        EXPECT_EQ(w.text, c.text) << c.what;
+        EXPECT_TRUE(OverlaysShown(500)) << c.what;
+    }
+    forget();
+    ShowHint();
+    Written first;
+    DrawOverlays(first, 1000);
+    EXPECT_EQ(first.text, "P: pause and settings");
+    EXPECT_TRUE(HintShown(8999));
+    EXPECT_FALSE(HintShown(9000));
+}
+
+// The menu's keys, one press a row from where the last left it: the line chosen, the value it
+// leaves and what the window is to carry out.
+TEST(Menu, KeysMoveAndChangeAtOnceAndTakeALine) {
+    Fresh fresh;
+    OpenMenu();
+    struct Step {
+        MenuKey key;
+        MenuLine at;   // after it
+        MenuDoes does; // what the window is told
+        int volume, music, speed;
+        bool crisp, up, keys;
+    } steps[] = {
+        {MenuKey::Up, MenuLine::EndGame, MenuDoes::Nothing, 8, 6, 1, false, true, false},
+        {MenuKey::Down, MenuLine::Resume, MenuDoes::Nothing, 8, 6, 1, false, true, false},
+        {MenuKey::Left, MenuLine::Resume, MenuDoes::Nothing, 8, 6, 1, false, true, false},
+        {MenuKey::Down, MenuLine::Effects, MenuDoes::Nothing, 8, 6, 1, false, true, false},
+        {MenuKey::Right, MenuLine::Effects, MenuDoes::Volumes, 8, 6, 1, false, true, false},
+        {MenuKey::Left, MenuLine::Effects, MenuDoes::Volumes, 7, 6, 1, false, true, false},
+        {MenuKey::Down, MenuLine::Music, MenuDoes::Nothing, 7, 6, 1, false, true, false},
+        {MenuKey::Left, MenuLine::Music, MenuDoes::Volumes, 7, 5, 1, false, true, false},
+        {MenuKey::Take, MenuLine::Music, MenuDoes::Volumes, 7, 6, 1, false, true, false},
+        {MenuKey::Down, MenuLine::Speed, MenuDoes::Nothing, 7, 6, 1, false, true, false},
+        {MenuKey::Right, MenuLine::Speed, MenuDoes::Nothing, 7, 6, 2, false, true, false},
+        {MenuKey::Right, MenuLine::Speed, MenuDoes::Nothing, 7, 6, 4, false, true, false},
+        {MenuKey::Right, MenuLine::Speed, MenuDoes::Nothing, 7, 6, 4, false, true, false},
+        {MenuKey::Down, MenuLine::FullScreen, MenuDoes::Nothing, 7, 6, 4, false, true, false},
+        {MenuKey::Left, MenuLine::FullScreen, MenuDoes::FullScreen, 7, 6, 4, false, true, false},
+        {MenuKey::Down, MenuLine::Crisp, MenuDoes::Nothing, 7, 6, 4, false, true, false},
+        {MenuKey::Take, MenuLine::Crisp, MenuDoes::Nothing, 7, 6, 4, true, true, false},
+        {MenuKey::Down, MenuLine::Controls, MenuDoes::Nothing, 7, 6, 4, true, true, false},
+        {MenuKey::Take, MenuLine::Controls, MenuDoes::Nothing, 7, 6, 4, true, true, true},
+        {MenuKey::Down, MenuLine::Controls, MenuDoes::Nothing, 7, 6, 4, true, true, false},
+        {MenuKey::Down, MenuLine::EndGame, MenuDoes::Nothing, 7, 6, 4, true, true, false},
+        {MenuKey::Take, MenuLine::EndGame, MenuDoes::AskEnd, 7, 6, 4, true, false, false},
+    };
+    for (const Step& s : steps) {
+        MenuDoes does = MenuPress(s.key);
+        SCOPED_TRACE(int(&s - steps));
+        EXPECT_EQ(does, s.does);
+        EXPECT_EQ(MenuAt(), s.at);
+        EXPECT_EQ(gControls.volume, s.volume);
+        EXPECT_EQ(gControls.music, s.music);
+        EXPECT_EQ(gControls.speed, s.speed);
+        EXPECT_EQ(gControls.integerscale, s.crisp);
+        EXPECT_EQ(MenuUp(), s.up);
+        EXPECT_EQ(MenuKeysPage(), s.keys);
+    }
+    // Music down to off keeps what it comes back on at; a volume's change turns sound off off,
+    // as the volume keys do.
+    OpenMenu();
+    MenuPress(MenuKey::Down), MenuPress(MenuKey::Down);
+    gControls.muted = true;
+    for (int i = 0; i < 9; i++) MenuPress(MenuKey::Left);
+    EXPECT_EQ(gControls.music, 0);
+    EXPECT_EQ(std::string(MenuValue(MenuLine::Music)), "off");
+    EXPECT_EQ(gControls.musicon, 1);
+    EXPECT_FALSE(gControls.muted);
+    EXPECT_EQ(MenuPress(MenuKey::Close), MenuDoes::Resume);
+    EXPECT_FALSE(MenuUp());
+    EXPECT_EQ(MenuPress(MenuKey::Down), MenuDoes::Nothing) << "a closed menu takes no key";
+}
+
+// A click chooses the line under it and takes it, or steps its value by the arrow it is on;
+// outside the menu's panel a click does nothing.
+TEST(Menu, AClickTakesItsLineOrStepsByItsArrow) {
+    Fresh fresh;
+    struct Click {
+        int x, y;
+        MenuLine at;
+        MenuDoes does;
+        int volume, speed;
+        bool up;
+    } clicks[] = {
+        {482, 316, MenuLine::Effects, MenuDoes::Volumes, 7, 1, true}, // Effects' <
+        {562, 316, MenuLine::Effects, MenuDoes::Volumes, 8, 1, true}, // Effects' >
+        {300, 316, MenuLine::Effects, MenuDoes::Volumes, 8, 1, true}, // its name: takes it, at 8
+        {562, 364, MenuLine::Speed, MenuDoes::Nothing, 8, 2, true},   // Speed's >
+        {100, 364, MenuLine::Speed, MenuDoes::Nothing, 8, 2, true},   // beside the panel
+        {300, 260, MenuLine::Speed, MenuDoes::Nothing, 8, 2, true},   // above it
+        {300, 460, MenuLine::EndGame, MenuDoes::AskEnd, 8, 2, false}, // End game
+    };
+    OpenMenu();
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(MenuClick(c.x, c.y), c.does);
+        EXPECT_EQ(MenuAt(), c.at);
+        EXPECT_EQ(gControls.volume, c.volume);
+        EXPECT_EQ(gControls.speed, c.speed);
+        EXPECT_EQ(MenuUp(), c.up);
+    }
+    OpenMenu();
+    EXPECT_EQ(MenuClick(300, 292), MenuDoes::Resume);
+    EXPECT_FALSE(MenuUp());
 }
 
 } // namespace

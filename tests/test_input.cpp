@@ -230,6 +230,7 @@ TEST_F(WindowInput, MusicKeysSetTheMusicAloneAndMSilencesBoth) {
         {"the effects' keys leave it", {SDLK_MINUS, SDLK_MINUS}, kMusicVolume, 96},
         {"M mutes both", {SDLK_m}, kMusicVolume, 0},
         {"a music key unmutes", {SDLK_m, SDLK_RIGHTBRACKET}, kMusicVolume + 1, 128},
+        {"N off and on leaves sound off", {SDLK_m, SDLK_n, SDLK_n}, kMusicVolume, 0},
     };
     for (const Case& c : cases) {
         gControls = WindowControls{};

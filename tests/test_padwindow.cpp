@@ -3,9 +3,11 @@
 // game told of and moves with the stick, it is drawn over the frame on screen and hidden by the
 // mouse, plugging it in works at once and pulling it out pauses, and the offer at start takes it.
 #include "frontend/controls.h"
+#include "frontend/menu.h"
 #include "frontend/offer.h"
 #include "frontend/overlay.h"
 #include "frontend/pad.h"
+#include "music/mixing.h"
 #include "frontend/spots.h"
 #include "platform/pad.h"
 #include "platform/platform.h"
@@ -145,6 +147,51 @@ TEST_F(WindowPad, ButtonsBecomeTheMouseAndKeysAndTheWindowsOwnControls) {
     EXPECT_FALSE(PadAsking());
     EXPECT_EQ(KeyPressed(27), 1);
     EXPECT_EQ(MouseHeld(1), 0) << "the A that answered clicks nothing";
+}
+
+// Start opens the pause menu, where the d-pad moves between its lines and changes a value at
+// once, A takes a line and B goes on; the pointer stays where it was and the game sees nothing.
+TEST_F(WindowPad, StartOpensTheMenuWhereTheDpadAndItsButtonsChangeTheSettings) {
+    int x0, y0, x, y;
+    PadPointer(&x0, &y0);
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(gControls.paused);
+    EXPECT_TRUE(MenuUp());
+    struct Case {
+        SDL_GameControllerButton button;
+        MenuLine at;
+        int music, speed;
+        bool up;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, MenuLine::Effects, kMusicVolume, 1, true},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, MenuLine::Music, kMusicVolume, 1, true},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, MenuLine::Music, kMusicVolume + 1, 1, true},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, MenuLine::Speed, kMusicVolume + 1, 1, true},
+        {SDL_CONTROLLER_BUTTON_A, MenuLine::Speed, kMusicVolume + 1, 2, true},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, MenuLine::Speed, kMusicVolume + 1, 1, true},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, MenuLine::Music, kMusicVolume + 1, 1, true},
+        {SDL_CONTROLLER_BUTTON_B, MenuLine::Music, kMusicVolume + 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        tap(c.button);
+        SCOPED_TRACE(int(&c - cases));
+        EXPECT_EQ(MenuAt(), c.at);
+        EXPECT_EQ(gControls.music, c.music);
+        EXPECT_EQ(gControls.speed, c.speed);
+        EXPECT_EQ(MenuUp(), c.up);
+        EXPECT_EQ(gControls.paused, c.up) << "B goes on";
+    }
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(MenuUp()) << "Start again opens it again";
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(MenuUp() || gControls.paused) << "and Start closes it";
+    PadPointer(&x, &y);
+    EXPECT_EQ(x, x0);
+    EXPECT_EQ(y, y0);
+    for (int k = 0; k < 512; k++) EXPECT_EQ(KeyPressed(k), 0) << "key " << k;
+    EXPECT_EQ(MouseHeld(1), 0);
+    EXPECT_EQ(MouseClicked(1), 0) << "the menu's A clicked for the game";
+    gControls = WindowControls{};
 }
 
 // The d-pad steps to what the game told of in the last frame, X goes to a tower and clicks it,

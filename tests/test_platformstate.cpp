@@ -3,6 +3,7 @@
 // state member does in test_state.cpp, and so does a decision about a variable that is gone. Then
 // one reset, seen from outside, putting back what a run changes.
 #include "frontend/controls.h"
+#include "frontend/menu.h"
 #include "frontend/notes.h"
 #include "frontend/offer.h"
 #include "frontend/pad.h"
@@ -405,6 +406,8 @@ const Owned kState[] = {
     {"platform/system.cpp", "gDriver", "reset by PlatformReset through resetrun()"},
     {"platform/system.cpp", "gStateProbe",
      "kept: the game's checksum, handed over once by the program"},
+    {"platform/system.cpp", "gNewGame",
+     "kept: where the program starts over, handed over once by the program"},
     {"platform/system.cpp", "gFlips", "reset by PlatformReset through resetrun()"},
     {"platform/system.cpp", "gFrameHeld", "reset by PlatformReset through resetrun()"},
     {"platform/system.cpp", "gUnwinding", "reset by PlatformReset through resetrun()"},
@@ -482,6 +485,7 @@ const Owned kState[] = {
      "kept: SDL handles, opened as controllers are plugged in and closed by PadClose with the "
      "window"},
     {"platform/pad.cpp", "lasttick", "reset by PlatformReset through PadReset()"},
+    {"platform/pad.cpp", "escaped", "reset by PlatformReset through PadReset()"},
     {"platform/pad.cpp", "readings", "kept: room, filled afresh by every reading"},
     {"platform/pad.cpp", "sink",
      "kept: holds nothing, the window's side of what a controller means"},
@@ -564,6 +568,30 @@ const Owned kState[] = {
     {"frontend/notes.cpp", "note", "reset by PlatformReset through ForgetNotes()"},
     {"frontend/notes.cpp", "noteuntil", "reset by PlatformReset through ForgetNotes()"},
     {"frontend/notes.cpp", "progress", "reset by PlatformReset through ForgetNotes()"},
+    {"frontend/notes.cpp", "hint", "reset by PlatformReset through ForgetNotes()"},
+    {"frontend/notes.cpp", "hintuntil", "reset by PlatformReset through ForgetNotes()"},
+    // The pause menu (menu.cpp).
+    {"frontend/menu.cpp", "up", "reset by PlatformReset through ForgetMenu()"},
+    {"frontend/menu.cpp", "at", "reset by PlatformReset through ForgetMenu()"},
+    {"frontend/menu.cpp", "keys", "reset by PlatformReset through ForgetMenu()"},
+    {"frontend/menu.cpp", "drawn", "reset by PlatformReset through ForgetMenu()"},
+    {"frontend/menu.cpp", "valued", "reset by PlatformReset through ForgetMenu()"},
+    // The settings kept between starts (settings.cpp).
+    {"platform/settings.cpp", "keeping", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "kept", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "written", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "start", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "started", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "changed", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "folder", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "windoww", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "windowh", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "fullscreen", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "guard", "kept: a mutex, which holds nothing between its locks"},
+    {"platform/settings.cpp", "wake", "kept: a condition, which holds nothing between its waits"},
+    {"platform/settings.cpp", "next", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "told", "reset by PlatformReset through SettingsReset()"},
+    {"platform/settings.cpp", "writer", "reset by PlatformReset through SettingsReset()"},
     {"frontend/offer.cpp", "offer", "reset by PlatformReset through ForgetOffer()"},
     {"frontend/offer.cpp", "asked", "reset by PlatformReset through ForgetOffer()"},
     {"frontend/offer.cpp", "up", "reset by PlatformReset through ForgetOffer()"},
@@ -691,7 +719,9 @@ bool controlsasstarted() {
     return c.paused == start.paused && c.speed == start.speed && c.volume == start.volume &&
            c.music == start.music && c.musicon == start.musicon && c.muted == start.muted &&
            c.integerscale == start.integerscale && c.volumeshown == start.volumeshown &&
-           c.musicshown == start.musicshown;
+           c.musicshown == start.musicshown && c.fullscreen == start.fullscreen &&
+           c.confirmend == start.confirmend && c.pausehidden == start.pausehidden &&
+           c.question == start.question;
 }
 
 // What a run changes, each as a test can see it. Each change is seen to take, then all are made
@@ -739,11 +769,23 @@ TEST(PlatformState, OneResetPutsBackWhatARunChanged) {
              gControls.paused = gControls.muted = gControls.integerscale = true;
              gControls.speed = 4, gControls.volume = 3, gControls.music = 0;
              gControls.volumeshown = 1000, gControls.musicshown = true;
+             gControls.fullscreen = true, gControls.confirmend = gControls.pausehidden = false;
+             gControls.question = Question::Quit;
          },
          controlsasstarted},
-        {"the note and the progress line",
-         [] { ShowNote("This game is not being kept"), ShowProgress("Catching up: 40%"); },
-         [] { return !NoteShown(0) && !ProgressShown(); }},
+        {"the note, the progress line and the hint",
+         [] {
+             ShowNote("This game is not being kept"), ShowProgress("Catching up: 40%");
+             ShowHint();
+         },
+         [] { return !NoteShown(0) && !ProgressShown() && !HintShown(0); }},
+        {"the pause menu",
+         [] {
+             OpenMenu(), MenuPress(MenuKey::Down), MenuPress(MenuKey::Down);
+             MenuPress(MenuKey::Down), MenuPress(MenuKey::Down), MenuPress(MenuKey::Down);
+             MenuPress(MenuKey::Down), MenuPress(MenuKey::Take), SetMenuDrawn(false);
+         },
+         [] { return !MenuUp() && MenuAt() == MenuLine::Resume && MenuDrawn(); }},
         // One offer up and another made: neither is up, nor comes up with the next frame.
         {"the offer", [&] { OfferInWindow(offer), RaiseOffer(), OfferInWindow(offer); },
          [] {

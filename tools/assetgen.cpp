@@ -84,7 +84,11 @@ int main(int argc, char** argv) {
     writebmp32(dir + assetfiles[kWindowIcon], icon);
     written[kWindowIcon] = true;
     writepng(dir + "korbeth-td.png", icon); // the desktop's, installed with the menu entry
-    if (argc == 3) writeico(argv[2], icon); // korbeth-td.exe's, which Explorer shows
+    // korbeth-td.exe's, which Explorer, the Start menu and the taskbar show: each size they ask
+    // for drawn, so that none is scaled from another by Windows.
+    if (argc == 3)
+        writeico(argv[2], {scaleddown(icon, 16), scaleddown(icon, 24), scaleddown(icon, 32),
+                           scaleddown(icon, 48), icon, scaledup(icon, 256 / icon.w)});
     // The build expects every listed file; one the generator does not know would be missing.
     for (int f = 0; f < kAssetFiles; f++)
         if (!written[f]) {

@@ -90,8 +90,9 @@ void writebmp32(const std::string& path, const Canvas& c);
 void writepng(const std::string& path, const Canvas& c);
 // The same packed by runs: small for a picture scaled up by whole numbers.
 void writepngpacked(const std::string& path, const Canvas& c);
-// Windows icon file holding the canvas as one 32-bit image with its transparency mask.
-void writeico(const std::string& path, const Canvas& c);
+// Windows icon file holding the canvases, each as a 32-bit image with its transparency mask,
+// sides up to 256.
+void writeico(const std::string& path, const std::vector<Canvas>& images);
 // Mono 16-bit PCM at 44100 Hz.
 void writewav(const std::string& path, const std::vector<int16_t>& samples);
 
@@ -118,6 +119,9 @@ Canvas makeexplode();
 Canvas makeicon();
 // The icon `k` times as large, every pixel a k by k square.
 Canvas scaledup(const Canvas& c, int k);
+// The icon drawn at `side` pixels square, under its own size: each pixel the average of those
+// it covers, and empty where most of them are.
+Canvas scaleddown(const Canvas& c, int side);
 // The icon for a launcher that cuts its own shape: `size` square, the dark blue of the icon's rim
 // to every edge, the icon whole inside the circle that any cut keeps.
 Canvas makemaskableicon(int size);

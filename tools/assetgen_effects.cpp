@@ -148,6 +148,28 @@ Canvas scaledup(const Canvas& c, int k) {
     return out;
 }
 
+Canvas scaleddown(const Canvas& c, int side) {
+    Canvas out(side, side);
+    for (int y = 0; y < side; y++)
+        for (int x = 0; x < side; x++) {
+            int x0 = x * c.w / side, x1 = std::max(x0 + 1, (x + 1) * c.w / side);
+            int y0 = y * c.h / side, y1 = std::max(y0 + 1, (y + 1) * c.h / side);
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int v = y0; v < y1; v++)
+                for (int u = x0; u < x1; u++)
+                    if (c.filled(u, v)) {
+                        Rgb p = c.get(u, v);
+                        r += p.r, g += p.g, b += p.b, n++;
+                    }
+            if (2 * n < (x1 - x0) * (y1 - y0)) continue;
+            // Black is the empty pixel: a dark one stays a shade above it.
+            Rgb p{uint8_t(r / n), uint8_t(g / n), uint8_t(b / n)};
+            if (!p.r && !p.g && !p.b) p.b = 1;
+            out.put(x, y, p);
+        }
+    return out;
+}
+
 Canvas makemaskableicon(int size) {
     // The circle kept has a radius of 40% of the side: a square of side s fits inside it while
     // s is at most 0.4 * sqrt(2) = 0.566 of the side, so the icon takes half.

@@ -219,37 +219,42 @@ void png(const std::string& path, const Canvas& c, bool packed) {
 void writepng(const std::string& path, const Canvas& c) { png(path, c, false); }
 void writepngpacked(const std::string& path, const Canvas& c) { png(path, c, true); }
 
-void writeico(const std::string& path, const Canvas& c) {
-    // The image is a BMP without its file header, twice as high as it is: the colours, bottom
-    // row first, then a one-bit mask (1 where transparent) whose rows are padded to 32 bits.
-    const uint32_t maskstride = (uint32_t(c.w) + 31) / 32 * 4;
-    const uint32_t size = 40 + 4 * c.w * c.h + maskstride * c.h;
-    Bytes b;
-    le16(b, 0), le16(b, 1), le16(b, 1); // reserved, an icon, one image
-    b.push_back(uint8_t(c.w)), b.push_back(uint8_t(c.h)), b.push_back(0), b.push_back(0);
-    le16(b, 1), le16(b, 32); // planes, bits per pixel
-    le32(b, size);
-    le32(b, 6 + 16); // the image follows this one directory entry
-    le32(b, 40);
-    le32(b, c.w);
-    le32(b, 2 * c.h);
-    le16(b, 1), le16(b, 32);
-    le32(b, 0); // BI_RGB
-    le32(b, size - 40);
-    for (int k = 0; k < 4; k++) le32(b, 0);
-    for (int y = c.h - 1; y >= 0; y--)
-        for (int x = 0; x < c.w; x++) {
-            Rgb p = c.get(x, y);
-            b.push_back(p.b), b.push_back(p.g), b.push_back(p.r);
-            b.push_back(c.filled(x, y) ? 255 : 0);
+void writeico(const std::string& path, const std::vector<Canvas>& images) {
+    // A directory of 16 bytes an image, then the images. Each is a BMP without its file header,
+    // twice as high as it is: the colours, bottom row first, then a one-bit mask (1 where
+    // transparent) whose rows are padded to 32 bits. A side of 256 is written 0.
+    Bytes head, body;
+    le16(head, 0), le16(head, 1), le16(head, uint16_t(images.size())); // reserved, an icon
+    for (const Canvas& c : images) {
+        const uint32_t maskstride = (uint32_t(c.w) + 31) / 32 * 4;
+        const uint32_t size = 40 + 4 * c.w * c.h + maskstride * c.h;
+        head.push_back(uint8_t(c.w)), head.push_back(uint8_t(c.h));
+        head.push_back(0), head.push_back(0);
+        le16(head, 1), le16(head, 32); // planes, bits per pixel
+        le32(head, size);
+        le32(head, uint32_t(6 + 16 * images.size() + body.size()));
+        le32(body, 40);
+        le32(body, c.w);
+        le32(body, 2 * c.h);
+        le16(body, 1), le16(body, 32);
+        le32(body, 0); // BI_RGB
+        le32(body, size - 40);
+        for (int k = 0; k < 4; k++) le32(body, 0);
+        for (int y = c.h - 1; y >= 0; y--)
+            for (int x = 0; x < c.w; x++) {
+                Rgb p = c.get(x, y);
+                body.push_back(p.b), body.push_back(p.g), body.push_back(p.r);
+                body.push_back(c.filled(x, y) ? 255 : 0);
+            }
+        for (int y = c.h - 1; y >= 0; y--) {
+            Bytes row(maskstride, 0);
+            for (int x = 0; x < c.w; x++)
+                if (!c.filled(x, y)) row[x / 8] |= uint8_t(0x80 >> (x % 8));
+            body.insert(body.end(), row.begin(), row.end());
         }
-    for (int y = c.h - 1; y >= 0; y--) {
-        Bytes row(maskstride, 0);
-        for (int x = 0; x < c.w; x++)
-            if (!c.filled(x, y)) row[x / 8] |= uint8_t(0x80 >> (x % 8));
-        b.insert(b.end(), row.begin(), row.end());
     }
-    save(path, b);
+    head.insert(head.end(), body.begin(), body.end());
+    save(path, head);
 }
 
 void writewav(const std::string& path, const std::vector<int16_t>& samples) {

@@ -468,13 +468,14 @@
       #offer p { margin: 0; max-width: 36em; }
       #offer .more { font-size: 15px; color: #9a9aa8; }
       #offer div { display: flex; gap: 1em; flex-wrap: wrap; justify-content: center; }
-      #offer button, #save {
+      #offer button, #save, #newgame {
         font: inherit; color: #101014; background: #e8c060; border: 0; border-radius: 4px;
         padding: 0.5em 1.2em; min-height: 44px; cursor: pointer;
       }
       #offer button.new { background: #55556a; color: #e0e0e8; }
       #save { font-size: 13px; padding: 0 0.6em; min-height: 0; background: #55556a; color: #e0e0e8; }
       #save.urged { background: #e8c060; color: #101014; }
+      #newgame { font-size: 14px; padding: 0 0.8em; min-height: 28px; }
       #unkept { color: #e8a060; }
     `;
     document.head.append(style);
@@ -556,6 +557,7 @@
         news.textContent = text;
         news.hidden = !text;
         saver.classList.toggle("urged", !!text);
+        if (text) saver.dataset.ready = "1"; // the news points to it
     }
     function cannotkeep(e) {
         if (!news.hidden) return;
@@ -586,13 +588,44 @@
     const saver = button("Save recording", save);
     saver.id = "save";
     saver.title = "Save the game so far as a file: korbeth-td --play FILE or tdsim FILE plays it";
-    (document.getElementById("line") || document.body).append(news, saver);
+    // After the end of a game, the next one in this page: no reload, no wait for the loader.
+    const anew = button("New game", again);
+    anew.id = "newgame";
+    anew.hidden = true;
+    (document.getElementById("line") || document.body).append(news, saver, anew);
+
+    // Once the game that ended is kept whole, the program starts over and records the next
+    // into the same file from its start: a game of its own, under an id of its own.
+    async function again() {
+        anew.hidden = true;
+        if (document.activeElement && document.activeElement.blur)
+            document.activeElement.blur(); // Space and the other keys are the game's again
+        while (busy) await new Promise((ok) => setTimeout(ok, 50));
+        await keep();
+        release(game.id);
+        Object.assign(game, {bytes: 0, chunks: 0, flipat: -1, flip: "", level: 0, version: "",
+                             replaces: null, continuing: false, live: false, kept: null});
+        offered = null;
+        game.id = Date.now().toString(36) + "-" + Math.random().toString(36).slice(2, 8);
+        game.started = Date.now();
+        await claim(game.id);
+        try {
+            sessionStorage.setItem(kTab, game.id);
+        } catch {
+            // A reload of this tab will offer the game as any other tab's.
+        }
+        timer = setInterval(keep, 1000);
+        dispatchEvent(new CustomEvent("newgame", {detail: {}}));
+    }
 
     document.addEventListener("visibilitychange", () => {
         if (document.visibilityState === "hidden") hiding();
     });
     window.addEventListener("pagehide", hiding);
-    addEventListener("gamestarted", (e) => (read = e.detail.readGameFile));
+    addEventListener("gamestarted", (e) => {
+        read = e.detail.readGameFile;
+        saver.dataset.ready = "1"; // nothing to save before
+    });
     // The program's end has written the recording's last lines; nothing changes after them.
     // A continued game that ends before it went on was refused by the program: it is offered
     // once as a file, and no longer kept.
@@ -608,5 +641,6 @@
         }
         const last = () => (busy ? setTimeout(last, 50) : keep());
         last();
+        anew.hidden = false;
     });
 })();

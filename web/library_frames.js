@@ -26,6 +26,8 @@ mergeInto(LibraryManager.library, {
         };
         f.shown = function(at) {
             if (f.last > 0) keep(f.intervals, at - f.last);
+            else if (typeof dispatchEvent == "function")
+                dispatchEvent(new CustomEvent("firstframe")); // the page's loading box goes
             f.last = at;
         };
     },

@@ -1,6 +1,7 @@
 // What the program reads from the page and leaves there for the tests: where its data sit, the
-// renderer the page's address asks for, an opaque canvas, and the renderer and game state it
-// settled on (Module.renderer, Module.desynchronized, Module.state, Module.firstState).
+// sounds fetched after the first frame, the renderer the page's address asks for, an opaque
+// canvas, and the renderer and game state it settled on (Module.renderer,
+// Module.desynchronized, Module.state, Module.firstState; Module.later, the sounds' fetches).
 // An Emscripten JavaScript library, linked into the program with --js-library (web/web.cmake);
 // src/platform/webjs.h declares each function for web.cpp.
 
@@ -12,6 +13,42 @@ mergeInto(LibraryManager.library, {
         if (typeof process == "object" && process.versions && process.versions.node)
             dir = __dirname + "/";
         stringToUTF8(dir, out, size);
+    },
+
+    // A page's sounds are not in its data: they would only hold up the first frame, and a browser
+    // plays nothing before the player's first tap anyway. Each is fetched from sounds/ once that
+    // frame is shown, and written where the program looks for it at its next play.
+    // Module.later resolves when all have come (to the names of those that could not).
+    weblater__deps: ["$FS"],
+    weblater: function(file, path) {
+        if (typeof addEventListener != "function" || typeof fetch != "function") return 0;
+        var name = UTF8ToString(file), where = UTF8ToString(path);
+        var later = Module.laterfiles = Module.laterfiles || [];
+        later.push({name: name, where: where});
+        if (later.length > 1) return 1;
+        Module.later = new Promise(function(done) {
+            var fetchall = function() {
+                done(Promise.all(later.map(function(f) {
+                    return fetch("sounds/" + encodeURIComponent(f.name))
+                        .then(function(r) {
+                            if (!r.ok) throw new Error("the server answered " + r.status);
+                            return r.arrayBuffer();
+                        })
+                        .then(function(bytes) {
+                            FS.writeFile(f.where, new Uint8Array(bytes));
+                            return null;
+                        })
+                        .catch(function(e) {
+                            console.error("korbeth-td: no sound " + f.name + ": " + e.message);
+                            return f.name;
+                        });
+                })).then(function(failed) {
+                    return failed.filter(Boolean);
+                }));
+            };
+            addEventListener("firstframe", fetchall, {once: true});
+        });
+        return 1;
     },
 
     // The renderer named by the page's address, as in index.html?renderer=opengles2; empty when
@@ -52,6 +89,30 @@ mergeInto(LibraryManager.library, {
         }
         Module.desynchronized = software;
         Module.canvas.getContext("2d", {alpha: false, desynchronized: software});
+    },
+
+    // The window's settings, kept between visits in the browser's storage under one key, as
+    // the same "key = value" text the desktop keeps in its settings file. A browser that
+    // forbids storage (a private window, a page opened from a file) keeps none, and the game
+    // plays at its defaults.
+    webloadsettings: function(out, size) {
+        try {
+            if (typeof localStorage != "object") return 0; // Node, or no storage at all
+            var text = localStorage.getItem("korbeth-td.settings");
+            if (typeof text != "string") return 0;
+            stringToUTF8(text, out, size);
+            return 1;
+        } catch {
+            return 0;
+        }
+    },
+    websavesettings: function(text) {
+        try {
+            localStorage.setItem("korbeth-td.settings", UTF8ToString(text));
+            return 1;
+        } catch {
+            return 0;
+        }
     },
 
     // Which renderer SDL settled on, for the tests and the benchmark.

@@ -3,9 +3,10 @@
 // the canvas does with one: the help line names the controller's buttons while the program's
 // pointer follows it, and goes back to the keys or the taps at the first mouse move, key or
 // touch; and a dialog of the page's own (the offer to continue a kept game, the question before
-// ending one) answers the pad, so that a player holding only a controller is never stuck in
-// front of one: the d-pad moves between its buttons, A presses the one in focus, B closes a
-// question as Escape does. The pads are read on animation frames while one is connected: a
+// ending one, the menu) answers the pad, so that a player holding only a controller is never
+// stuck in front of one: the d-pad moves between its buttons and lines (Left and Right move a
+// slider in focus), A presses the one in focus, B closes a question or the menu as Escape
+// does. The pads are read on animation frames while one is connected: a
 // page without one pays nothing. Loaded before korbeth-td.js. It hears the program's
 // "controls" (the page's events: library_events.js).
 "use strict";
@@ -98,10 +99,17 @@
     function answer(button) {
         const d = dialog();
         if (!d) return;
-        const choices = Array.from(d.querySelectorAll("button:not([disabled])"));
+        // A menu's lines are its sliders and boxes too: Left and Right move a slider.
+        const choices = Array.from(
+            d.querySelectorAll("button:not([disabled]), input:not([disabled]), summary"));
         if (!choices.length) return;
         const at = choices.indexOf(document.activeElement);
-        if (button === kSouth) {
+        const slider = at >= 0 && choices[at].type === "range" ? choices[at] : null;
+        if (slider && (button === kLeft || button === kRight)) {
+            if (button === kLeft) slider.stepDown();
+            else slider.stepUp();
+            slider.dispatchEvent(new Event("input", {bubbles: true}));
+        } else if (button === kSouth) {
             (at >= 0 ? choices[at] : choices[0]).click();
         } else if (button === kEast) {
             // As Escape would: a question closes unanswered; a choice between two ways stays.

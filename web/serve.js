@@ -1,6 +1,9 @@
 // A small static web server for the web version: serves one folder on 127.0.0.1 and prints the
-// address it listens on. Used by `scripts/web --serve` and by the browser tests.
-//   node web/serve.js FOLDER [PORT]      (PORT 0 or none: any free port)
+// address it listens on. Used by `scripts/web --serve`, the browser tests and the benchmarks.
+// A file's precompressed copy beside it (NAME.br, NAME.gz, which the build writes for the large
+// files) is sent in its place to a browser that accepts that encoding, as a host set up for
+// them would; --encodings names the ones this server offers (gzip alone: a plain host).
+//   node web/serve.js FOLDER [PORT] [--encodings br,gzip]    (PORT 0 or none: any free port)
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -14,14 +17,34 @@ const types = {
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
     ".png": "image/png",
+    ".webp": "image/webp",
+    ".bmp": "image/bmp",
+    ".wav": "audio/wav",
     ".ico": "image/x-icon",
     ".webmanifest": "application/manifest+json",
     ".json": "application/json",
     ".txt": "text/plain; charset=utf-8",
 };
 
-// Starts serving folder; resolves to the server once it listens.
-function serve(folder, port = 0) {
+// The precompressed copies a file may have beside it, best first, by the name a browser's
+// Accept-Encoding gives each.
+const suffixes = {br: ".br", gzip: ".gz"};
+
+// The encodings of `accepted` (an Accept-Encoding header) that this server offers, best first.
+// A browser lists what it takes, with q=0 for what it refuses.
+function acceptable(accepted, offered) {
+    const taken = new Set();
+    for (const part of (accepted || "").split(",")) {
+        const [name, ...params] = part.trim().toLowerCase().split(";");
+        const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+        if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
+    }
+    return offered.filter((e) => taken.has(e));
+}
+
+// Starts serving folder; resolves to the server once it listens. `encodings` are those of its
+// precompressed copies it sends when a browser accepts them.
+function serve(folder, port = 0, {encodings = ["br", "gzip"]} = {}) {
     const root = path.resolve(folder);
     const server = http.createServer((req, res) => {
         let name;
@@ -37,15 +60,22 @@ function serve(folder, port = 0) {
             res.writeHead(403).end();
             return;
         }
-        fs.readFile(file, (err, body) => {
+        const headers = {
+            "Content-Type": types[path.extname(file)] || "application/octet-stream",
+            "Cache-Control": "no-cache",
+        };
+        // Which copy a browser gets depends on what it accepts: caches must keep them apart.
+        const copies = Object.keys(suffixes).filter((e) => fs.existsSync(file + suffixes[e]));
+        if (copies.length) headers.Vary = "Accept-Encoding";
+        const encoding = acceptable(req.headers["accept-encoding"], encodings)
+                             .find((e) => copies.includes(e));
+        if (encoding) headers["Content-Encoding"] = encoding;
+        fs.readFile(encoding ? file + suffixes[encoding] : file, (err, body) => {
             if (err) {
                 res.writeHead(404, {"Content-Type": "text/plain"}).end("not found\n");
                 return;
             }
-            res.writeHead(200, {
-                "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                "Cache-Control": "no-cache",
-            });
+            res.writeHead(200, headers);
             res.end(req.method === "HEAD" ? undefined : body);
         });
     });
@@ -58,12 +88,17 @@ function serve(folder, port = 0) {
 module.exports = {serve};
 
 if (require.main === module) {
-    const [folder, port] = process.argv.slice(2);
+    const args = process.argv.slice(2);
+    let encodings = ["br", "gzip"];
+    const at = args.indexOf("--encodings");
+    if (at >= 0) encodings = args.splice(at, 2)[1].split(",").filter((e) => e in suffixes);
+    const [folder, port] = args;
     if (!folder || !fs.existsSync(path.join(folder, "index.html"))) {
-        console.error("usage: node web/serve.js FOLDER [PORT]   (FOLDER holds index.html)");
+        console.error("usage: node web/serve.js FOLDER [PORT] [--encodings br,gzip]" +
+                      "   (FOLDER holds index.html)");
         process.exit(2);
     }
-    serve(folder, Number(port || 0)).then(
+    serve(folder, Number(port || 0), {encodings}).then(
         (server) => console.log(`Serving ${folder} at http://127.0.0.1:${server.address().port}/`),
         (err) => {
             console.error(`serve: ${err.message}`);

@@ -1,28 +1,41 @@
-// The page's controls for touch screens, which have no keyboard: each button of the bar sends
-// exactly what its key sends (the game's Space and Escape reach the game, and a recording, as
-// key presses; P, F, M and N stay the window's), full screen is the browser's own, and the end
-// of a game asks first. Also what a phone needs around the canvas: no browser gesture over the
-// game, and the sound started by the first touch. Only page elements: nothing here runs per
-// frame. Loaded before korbeth-td.js. It hears the program's "controls" and "gameended" and
-// watch.js's "watching", and sends "press" (the page's events: library_events.js).
+// The page's bar of buttons, which a phone needs for want of a keyboard and a desktop shows so
+// that nothing is only a key: Wave and the speed send exactly what their keys send (the game's
+// Space reaches the game, and a recording, as a key press; F stays the window's), Sound and
+// Music set the window's muting and the music's volume, each leaving the other as it is, and
+// full screen is the browser's own. Pause and End belong to the page's menu (menu.js). Also
+// what a phone needs around the canvas: no browser gesture over the game, the sound started by
+// the first touch, and the hints that go once they have served. Only page elements: nothing
+// here runs per frame. Loaded before korbeth-td.js. It hears the program's "controls" and
+// "gameended" and watch.js's "watching", and sends "press" and "setcontrol" (the page's
+// events: library_events.js).
 "use strict";
 (() => {
     const bar = document.getElementById("bar");
     const canvas = document.getElementById("canvas");
     const buttons = Array.from(bar.querySelectorAll("button[data-key]"));
     const button = (id) => document.getElementById(id);
-    const ask = document.getElementById("endask");
 
     // The window's controls as the game last showed them (webpage.cpp tells of each change).
-    const controls = {paused: false, speed: 1, muted: false, music: 6};
+    const controls = {paused: false, speed: 1, muted: false, music: 6, musicon: 6};
     let ended = false;
     let watching = false; // the program plays a recording, not the player's game
 
     function press(key) {
         if (!ended) dispatchEvent(new CustomEvent("press", {detail: {key}}));
     }
+    function set(name, value) {
+        if (!ended) dispatchEvent(new CustomEvent("setcontrol", {detail: {name, value}}));
+    }
+    // What each button does that is not its key's press: muting leaves the music's volume as
+    // it is and music off leaves muting, so that neither undoes the other.
+    const acts = {
+        sound: () => set("muted", controls.muted ? 0 : 1),
+        music: () => set("music", controls.music > 0 ? 0 : controls.musicon || 6),
+    };
+    const menus = ["pause", "end"]; // the buttons that open the menu's dialogs (menu.js)
 
     addEventListener("watching", () => (watching = true));
+    addEventListener("gamestarted", () => (ended = false)); // again, for a new game
     addEventListener("controls", (e) => {
         const now = e.detail;
         Object.assign(controls, now);
@@ -36,36 +49,16 @@
     });
     addEventListener("gameended", () => {
         ended = true;
-        if (ask.open) ask.close();
         for (const b of buttons) b.disabled = true;
     });
 
-    for (const b of buttons) {
+    for (const b of buttons.filter((b) => !menus.includes(b.id))) {
         b.addEventListener("click", () => {
             // A button kept focused would take the next Space or Enter for itself.
             b.blur();
-            if (b.id === "end") endgame();
+            if (acts[b.id]) acts[b.id]();
             else press(Number(b.dataset.key));
         });
-    }
-
-    // The end of a game cannot be taken back: the game holds still while the page asks.
-    function endgame() {
-        const pausedbefore = controls.paused;
-        if (!pausedbefore) press(112);
-        document.getElementById("endquestion").textContent =
-            watching ? "Stop watching?" : "End this game?";
-        ask.returnValue = "";
-        ask.showModal();
-        ask.addEventListener("close", () => {
-            if (ask.returnValue === "end") {
-                // A paused game takes no key: it goes on for the Escape.
-                if (controls.paused) press(112);
-                press(27);
-            } else if (!pausedbefore) {
-                press(112);
-            }
-        }, {once: true});
     }
 
     // ---- Full screen, which on a phone also hides the browser's bars ----
@@ -125,11 +118,38 @@
 
     // ---- Sound starts with the first touch ----
     // Browsers let a page sound only after a gesture; the loader waits for a key, a mouse
-    // press or a touchstart, but a phone counts a touch only when it ends.
+    // press or a touchstart, but a phone counts a touch only when it ends. Once it has
+    // started, the help line stops promising it.
+    const soundhint = document.getElementById("soundhint");
     function sound() {
         const ctx = Module.SDL2 && Module.SDL2.audioContext;
-        if (ctx && ctx.state === "suspended") ctx.resume().catch(() => {});
+        if (!ctx) return;
+        // Gone from sight but not from the layout: the bar beside it must not move under a
+        // finger that is still on it.
+        const started = () => (soundhint.style.visibility = "hidden");
+        if (ctx.state === "running") started();
+        else if (ctx.state === "suspended") ctx.resume().then(started).catch(() => {});
     }
     for (const type of ["touchend", "pointerup", "click", "keydown"])
         document.addEventListener(type, sound, {capture: true, passive: true});
+
+    // ---- Two fingers zoom: said once on a touch screen, ever ----
+    // Kept in the browser, so that a player who has read it is not told again at every visit.
+    const kZoomTold = "korbeth-td.zoomtold";
+    const zoomhint = document.getElementById("zoomhint");
+    let told = true;
+    try {
+        told = localStorage.getItem(kZoomTold) === "1";
+        if (!told) localStorage.setItem(kZoomTold, "1");
+    } catch {
+        // A browser that keeps nothing cannot remember it either: it is not said at all.
+    }
+    if (!told && matchMedia("(pointer: coarse)").matches) {
+        zoomhint.classList.add("new");
+        // It goes after a while, or as soon as two fingers have zoomed.
+        const gone = () => zoomhint.classList.remove("new");
+        setTimeout(gone, 15000);
+        addEventListener("touchstart", (e) => e.touches.length > 1 && gone(),
+                         {capture: true, passive: true});
+    }
 })();

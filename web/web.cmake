@@ -43,9 +43,10 @@ target_link_libraries(korbeth-websdl INTERFACE
 set(KORBETH_SIMD -msimd128 -mbulk-memory)
 set(KORBETH_WEB_DEFINES KORBETH_URL="${KORBETH_URL}" KORBETH_VERSION="${PROJECT_VERSION}"
   KORBETH_DATADIR="/data" KORBETH_RELDATADIR="../data")
-# The web's own files of the platform (web.cpp, webpage.cpp), none of the other machines'.
+# The web's own files of the platform (web.cpp, webpage.cpp, and webiconv.cpp, which keeps the
+# C library's code-page tables out of the page), none of the other machines'.
 set(KORBETH_WEB_MACHINE ${CMAKE_SOURCE_DIR}/src/platform/web.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/webpage.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/webpage.cpp ${CMAKE_SOURCE_DIR}/src/platform/webiconv.cpp)
 # The page's two catch no exception; a game is taken to a snapshot without one (askrewind, in
 # src/state/snapshot.h), so the page seeks and continues from snapshots as the desktop does.
 korbeth_floors(korbeth SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
@@ -56,19 +57,35 @@ korbeth_floors(korbeth-node SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
   DEFINES ${KORBETH_WEB_DEFINES} OPTIONS -fexceptions ${KORBETH_SIMD})
 target_link_options(korbeth-node INTERFACE -fexceptions ${KORBETH_SIMD})
 
-# The pictures and sounds, drawn by the generator on this machine into data/; the icon also
-# becomes the page's favicon, and the generator draws it larger for the app manifest (those
-# icons go into the site only). The generator names its own files, so no list is kept here.
+# The pictures and sounds, drawn by the generator on this machine into data/, all of which the
+# runner reads; the icon also becomes the page's favicon, and the generator draws it larger for
+# the app manifest (those icons go into the site only). The page's data package holds what its
+# first frame needs (page-data/); its sounds are files of the site (sounds/), which it fetches
+# after that frame (weblater in web/library_page.js). The generator names its own files, so no
+# list is kept here.
+# The large pictures are files of the site too (pictures/), as lossless WebP, a fraction of
+# their bytes, which the page decodes back to the generator's very BMPs (web/webp.js, with
+# Debian's cwebp and dwebp).
 set(KORBETH_DATA_STAMP ${CMAKE_BINARY_DIR}/data.stamp)
+find_program(KORBETH_NODE NAMES node nodejs REQUIRED)
+find_program(KORBETH_CWEBP cwebp REQUIRED) # webp.js runs them by name
+find_program(KORBETH_DWEBP dwebp REQUIRED)
+set(KORBETH_PAGE_DATA ${CMAKE_BINARY_DIR}/page-data)
 add_custom_command(
   OUTPUT ${KORBETH_DATA_STAMP}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${KORBETH_DATA}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${KORBETH_DATA} ${KORBETH_PAGE_DATA} ${KORBETH_SITE}/sounds
+          ${KORBETH_SITE}/pictures
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KORBETH_DATA} ${KORBETH_SITE}
   COMMAND ${KORBETH_ASSETGEN} ${KORBETH_DATA}
+  COMMAND ${CMAKE_COMMAND} -DDATA=${KORBETH_DATA} -DPAGE=${KORBETH_PAGE_DATA}
+          -DSOUNDS=${KORBETH_SITE}/sounds -P ${CMAKE_SOURCE_DIR}/web/pagedata.cmake
+  COMMAND ${KORBETH_NODE} ${CMAKE_SOURCE_DIR}/web/webp.js ${KORBETH_PAGE_DATA}
+          ${KORBETH_SITE}/pictures
   COMMAND ${CMAKE_COMMAND} -E copy ${KORBETH_DATA}/korbeth-td.png ${KORBETH_SITE}/korbeth-td.png
   COMMAND ${KORBETH_ASSETGEN} --web ${KORBETH_SITE}
   COMMAND ${CMAKE_COMMAND} -E touch ${KORBETH_DATA_STAMP}
-  DEPENDS ${KORBETH_ASSETGEN}
+  DEPENDS ${KORBETH_ASSETGEN} ${CMAKE_SOURCE_DIR}/web/pagedata.cmake
+          ${CMAKE_SOURCE_DIR}/web/webp.js
   COMMENT "Drawing the game's pictures and synthesising its sounds for the web"
   VERBATIM)
 add_custom_target(web-data DEPENDS ${KORBETH_DATA_STAMP})
@@ -91,24 +108,34 @@ file(CONFIGURE OUTPUT ${KORBETH_SDL_GLUE}
      CONTENT "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 
 # The page. Asyncify lets the frame loop and its nested loops (title, game-over fade, victory,
-# the flash's pause) wait in the browser without being turned inside out. Every function may
-# sleep, even those called through a table (the events), so none is left out. The library
+# the flash's pause) wait in the browser without being turned inside out. The library
 # functions the program waits in are named to it (ASYNCIFY_IMPORTS): Debian's Emscripten (3.1.6)
 # has no attribute a library could say so with, and a wait in one not named here would wreck
 # the program, whose callers Asyncify has not prepared for it.
+# Asyncify prepares every function that may be on the stack during a wait, which it finds by
+# following calls from the waits up. A call through a pointer could reach anything, and counted
+# as a wait it would prepare most of the program, a quarter of the page's WebAssembly and some
+# of every frame's work: such calls are not followed (ASYNCIFY_IGNORE_INDIRECT), and every wait
+# is reached by direct calls (the controller's Escape, which may end a watched recording, is
+# carried out by the platform's own PadEvent, not through the sink's pointer). SDL's spinlock
+# would sleep only when another thread held it, and the page has one thread. The checked build
+# below, which tests/web/asyncify.test.js plays, stops at a wait that finds a caller not
+# prepared for it.
 add_executable(korbeth-td ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(korbeth-td PRIVATE korbeth)
+set(KORBETH_PAGE_DEPENDS
+  "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE};${KORBETH_JS_LIBRARIES}")
 set_target_properties(korbeth-td PROPERTIES
-  RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SITE} SUFFIX ".js"
-  LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE};${KORBETH_JS_LIBRARIES}")
+  RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SITE} SUFFIX ".js" LINK_DEPENDS "${KORBETH_PAGE_DEPENDS}")
 # The page reaches the file system (a recording to watch) and holds the start until it is there.
 set(KORBETH_PAGE_LINK
   -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_IMPORTS=webnextframe,webwaitshown,webhop
+  -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_REMOVE=SDL_AtomicLock
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   "@${KORBETH_SDL_GLUE}"
-  "SHELL:--preload-file ${KORBETH_DATA}@/data"
+  "SHELL:--preload-file ${KORBETH_PAGE_DATA}@/data"
   ${KORBETH_JS_LINK})
 target_link_options(korbeth-td PRIVATE ${KORBETH_PAGE_LINK})
 add_dependencies(korbeth-td web-data)
@@ -122,7 +149,7 @@ add_executable(korbeth-td-simd ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(korbeth-td-simd PRIVATE korbeth-simd)
 set_target_properties(korbeth-td-simd PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SIMD_DIR} OUTPUT_NAME korbeth-td SUFFIX ".js"
-  LINK_DEPENDS "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE};${KORBETH_JS_LIBRARIES}")
+  LINK_DEPENDS "${KORBETH_PAGE_DEPENDS}")
 target_link_options(korbeth-td-simd PRIVATE ${KORBETH_PAGE_LINK} ${KORBETH_SIMD})
 add_dependencies(korbeth-td-simd web-data)
 add_custom_command(
@@ -133,12 +160,31 @@ add_custom_command(
   COMMENT "Checking the SIMD build against the plain one and putting it in the site"
   VERBATIM)
 add_custom_target(web-simd ALL DEPENDS ${KORBETH_SITE}/korbeth-td.simd.wasm)
-# The page, its scripts (continue.js: the page's keeping of its game in the browser, and
+
+# The page checked: the plain build with Emscripten's assertions, under which a wait that meets
+# a function Asyncify has not prepared stops the program ("unreachable"), where the page's own
+# would go wrong quietly. Not part of the site: tests/web/asyncify.test.js puts it in a copy.
+add_executable(korbeth-td-checked ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+target_link_libraries(korbeth-td-checked PRIVATE korbeth)
+set_target_properties(korbeth-td-checked PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checked OUTPUT_NAME korbeth-td SUFFIX ".js"
+  LINK_DEPENDS "${KORBETH_PAGE_DEPENDS}")
+target_link_options(korbeth-td-checked PRIVATE ${KORBETH_PAGE_LINK} -sASSERTIONS=1)
+add_dependencies(korbeth-td-checked web-data)
+# The page's scripts (continue.js: the page's keeping of its game in the browser, and
 # continuing it) and the app manifest, as they are but for @PROJECT_VERSION@, the game's
 # version, which continue.js compares with a kept game's.
-foreach(file index.html touch.js watch.js zoom.js pad.js continue.js korbeth-td.webmanifest)
+foreach(file touch.js menu.js watch.js zoom.js pad.js continue.js korbeth-td.webmanifest)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${KORBETH_SITE}/${file} @ONLY)
 endforeach()
+# The page itself once the game is built: its loading box counts the game's files as they come,
+# and the build tells it their sizes (web/page.cmake).
+add_custom_target(web-page ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${KORBETH_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html
+          -DPROJECT_VERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/web/page.cmake
+  COMMENT "Writing the page with the sizes of the game's files"
+  VERBATIM)
+add_dependencies(web-page korbeth-td web-simd web-data)
 
 # The service worker that keeps the site for offline play, written last: it names every file of
 # the site as the build left it, and the build's identity, a hash of them all (web/worker.cmake).
@@ -149,7 +195,19 @@ add_custom_target(web-worker ALL
           -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js -P ${CMAKE_SOURCE_DIR}/web/worker.cmake
   COMMENT "Naming the site's files and the build's identity in its service worker"
   VERBATIM)
-add_dependencies(web-worker korbeth-td web-simd web-data)
+add_dependencies(web-worker korbeth-td web-simd web-data web-page)
+
+# Beside each large file of the site, its copies compressed at their best with gzip and with
+# Brotli, for a host that sends them (web/compress.cmake); the worker's own too, so they come
+# after it.
+find_program(KORBETH_GZIP gzip REQUIRED)
+find_program(KORBETH_BROTLI brotli REQUIRED)
+add_custom_target(web-compress ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${KORBETH_SITE} -DGZIP=${KORBETH_GZIP}
+          -DBROTLI=${KORBETH_BROTLI} -P ${CMAKE_SOURCE_DIR}/web/compress.cmake
+  COMMENT "Compressing the site's large files for hosts that send them so"
+  VERBATIM)
+add_dependencies(web-compress web-worker)
 
 # The replay runner under Node, reading and writing the machine's own files.
 add_library(korbeth-sim STATIC

@@ -12,6 +12,9 @@ set(worker service-worker.js)
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${SITE}" "${SITE}/*")
 list(REMOVE_ITEM files ${worker})
 list(FILTER files EXCLUDE REGEX "(^|/)\\.") # a server's or an editor's hidden files
+# The precompressed copies (web/compress.cmake) are the same files as a server sends them: the
+# worker keeps what a fetch hands it, the file itself.
+list(FILTER files EXCLUDE REGEX "\\.(gz|br)$")
 list(SORT files)
 set(listing "")
 set(names "")

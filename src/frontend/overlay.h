@@ -1,7 +1,7 @@
 // What the window draws over the game's frame, on the picture on screen only: the window's
-// controls, the player's note, the offer and a wait's progress, a watched recording's timeline,
-// and while a controller is in use its pointer, its buttons' legend and its question before
-// ending the game.
+// controls and its pause menu, its question before ending, the player's note and the first
+// start's hint, the offer and a wait's progress, a watched recording's timeline, and while a
+// controller is in use its pointer, its buttons' legend and its question before ending the game.
 #pragma once
 
 #include "frontend/frontend.h"

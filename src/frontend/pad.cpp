@@ -202,6 +202,24 @@ const Button kButtons[] = {
 
 } // namespace
 
+bool PadMenuKey(PadButton button, MenuKey* key) {
+    struct Meaning {
+        PadButton button;
+        MenuKey key;
+    };
+    constexpr Meaning kMenu[] = {
+        {PadButton::Up, MenuKey::Up},      {PadButton::Down, MenuKey::Down},
+        {PadButton::Left, MenuKey::Left},  {PadButton::Right, MenuKey::Right},
+        {PadButton::South, MenuKey::Take}, {PadButton::East, MenuKey::Close},
+    };
+    for (const Meaning& m : kMenu)
+        if (m.button == button) {
+            *key = m.key;
+            return true;
+        }
+    return false;
+}
+
 void PadConnect(PadSink* sink) { out = sink; }
 
 void PadForget() {

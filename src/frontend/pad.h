@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frontend/timeline.h"
+#include "frontend/menu.h"
 
 #include <cstdint>
 #include <vector>
@@ -82,6 +83,9 @@ bool PadMovesItself(const std::vector<PadStick>& sticks);
 // the offer's button: A takes it there and declines it elsewhere, B declines it. True for those,
 // with `*take` the answer; false for any other button.
 bool PadAnswersOffer(int id, PadButton button, bool onbutton, bool* take);
+// A press while the pause menu is up: the d-pad moves and steps, A takes, B closes. True with
+// `*key` for those; false for any other button (Start pauses and goes on as ever).
+bool PadMenuKey(PadButton button, MenuKey* key);
 // The mouse or a finger moved or pressed at canvas (x, y): the pointer is the mouse's again, and
 // each stick as it stands now is its resting place, from which only a new tilt takes it back.
 void PadMouseSeen(int x, int y);

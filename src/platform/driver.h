@@ -80,3 +80,8 @@ void SetDriver(Driver* driver);
 // The game's state checksum, which a web page shows after every flip for its tests and
 // benchmarks. The platform never includes the game, so the game hands it over.
 void SetStateProbe(uint64_t (*checksum)());
+
+// Where the program starts over when, after the end, the player asks for another game in the
+// same place (a web page's "New game"): called with the window closed and the platform reset,
+// and never returns. Without it, the end is final.
+void SetNewGame(void (*start)());

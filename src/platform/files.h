@@ -10,6 +10,8 @@
 // %LOCALAPPDATA%/korbeth-td/ on Windows; "" where there is none (a web page keeps its games in
 // the browser's storage instead).
 std::string StateFolder();
+// Its folder `within` as a player of this machine names it, for --help (see target.h).
+std::string StateFolderNamed(const std::string& within);
 
 // Takes `file` for this process, shared or alone, without waiting: false when another process
 // holds it (a game still writing its recording). Reading and writing are not held up.

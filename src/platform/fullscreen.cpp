@@ -2,6 +2,7 @@
 // screen. A bare X server (a kiosk, a virtual display) has none to answer, and SDL would then
 // draw for a screen-sized window that never grew, a cropped, zoomed picture: there the window
 // covers the screen itself, which the server does at once.
+#include "frontend/controls.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
@@ -75,6 +76,10 @@ void FullscreenReset() {
     windowed = SDL_Rect{};
 }
 
+bool FullscreenNow() {
+    return gWindow && (covering || SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void ToggleFullscreen() {
     if (!gWindow) return;
     if (covering) {
@@ -86,4 +91,5 @@ void ToggleFullscreen() {
     } else {
         SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    gControls.fullscreen = FullscreenNow();
 }

@@ -18,6 +18,7 @@ namespace {
 
 std::vector<SDL_GameController*> pads; // every controller open, in the order plugged in
 Uint64 lasttick = 0;                   // SDL_GetTicks64 of the last PadTick, or 0
+bool escaped = false;                  // the press in hand asked for Escape (the sink's escape)
 std::vector<PadStick> readings;        // the sticks as last read, kept for their room
 
 SDL_JoystickID idof(SDL_GameController* p) {
@@ -82,7 +83,8 @@ class WindowSink : public PadSink {
         k.key = SDLK_SPACE;
         QueueInput(k);
     }
-    void escape() override { EndByEscape(); }
+    // Carried out by PadEvent once the press is: see there.
+    void escape() override { escaped = true; }
     void togglepause() override { WindowTogglePause(); }
     void slower() override { WindowSlower(); }
     void faster() override { WindowFaster(); }
@@ -130,7 +132,10 @@ void PadClose() {
     PadReset();
 }
 
-void PadReset() { lasttick = 0; }
+void PadReset() {
+    lasttick = 0;
+    escaped = false;
+}
 
 bool PadEvent(const SDL_Event& e) {
     switch (e.type) {
@@ -138,6 +143,13 @@ bool PadEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED: removed(e.cdevice.which); return true;
     case SDL_CONTROLLERBUTTONDOWN:
         PadPress(e.cbutton.which, buttonof(e.cbutton.button), SDL_GetTicks64());
+        // Escape ends a watched recording, and on a page the program then waits for good: the
+        // wait is reached by a direct call from here, where the page's Asyncify sees it, not
+        // through the sink's pointer (web/web.cmake). Nothing else happens in between.
+        if (escaped) {
+            escaped = false;
+            EndByEscape();
+        }
         return true;
     case SDL_CONTROLLERBUTTONUP:
         PadRelease(e.cbutton.which, buttonof(e.cbutton.button));
@@ -166,4 +178,8 @@ bool PadOfferPress(const SDL_Event& e, bool* take) {
     int x, y;
     PadPointer(&x, &y);
     return PadAnswersOffer(e.cbutton.which, buttonof(e.cbutton.button), OfferTakes(x, y), take);
+}
+
+bool PadMenuPress(const SDL_Event& e, MenuKey* key) {
+    return e.type == SDL_CONTROLLERBUTTONDOWN && PadMenuKey(buttonof(e.cbutton.button), key);
 }

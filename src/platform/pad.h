@@ -3,6 +3,8 @@
 // PadMouseSeen, PadPlace) is frontend/pad.h's.
 #pragma once
 
+#include "frontend/menu.h"
+
 #include <SDL.h>
 
 void PadOpen();                    // with the window: controllers are taken from now on
@@ -15,3 +17,5 @@ bool PadPresent();                 // a controller is plugged in
 // A press that answers the window's offer (A on its button or elsewhere, B), with `take` its
 // answer; false for anything else.
 bool PadOfferPress(const SDL_Event& e, bool* take);
+// A press the pause menu takes while it is up, with its meaning; false for anything else.
+bool PadMenuPress(const SDL_Event& e, MenuKey* key);

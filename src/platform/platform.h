@@ -142,10 +142,20 @@ void RequireDisplay();
 // True when standard error goes to a person at a terminal: never on a web page, whose console
 // is not read, and never in logs and tests, which get nothing they did not ask for.
 bool AtTerminal();
-// The fast-forward factor (1, 2 or 4) and whole-number scaling to start with; the window's
-// keys F and I change them later.
+// The window's settings, read once from where they are kept (settings.ini in the user's
+// settings folder, or a web page's storage) into its controls before the window opens; from
+// then on every change of them is kept there, beside the frame. A first start (none kept yet)
+// shows how to find them. A damaged file, or a folder that cannot be written, is said on stderr
+// and never stops the game. Without this call (the replay runner, the tests) nothing is kept.
+void LoadSettings();
+// The fast-forward factor (1, 2 or 4) to start with, and whole-number scaling when
+// `integerscale` (else as the settings have it), for this run only: never kept as settings.
+// The window's keys F and I, and its menu, change them later.
 void SetWindowOptions(int speed, bool integerscale);
+// Whether Escape asks before it ends a game or the program (--no-confirm: it does not), for
+// this run only.
+void SetConfirmEnd(bool confirm);
 
-// The music's volume to start with, in eighths of full: 0 (none) to 8; the window's keys [, ]
-// and N change it later.
+// The music's volume to start with, in eighths of full: 0 (none) to 8, for this run only; the
+// window's keys [, ] and N change it later.
 void SetMusicVolume(int eighths);

@@ -35,7 +35,8 @@ struct Image {
 
 struct Sound {
     std::string name;           // catalogue file name; the headless backend counts plays by it
-    Mix_Chunk* chunk = nullptr; // null when there is no audio device
+    Mix_Chunk* chunk = nullptr; // null when there is no audio device, or the file is yet to come
+    bool later = false;         // the file is on its way (TargetDataFileLater): read at a play
 };
 
 // What LoadError says from now on (image.cpp): why the last picture or sound failed to load.

@@ -277,7 +277,10 @@ void RenderPresent() {
         SDL_RenderFlush(gRenderer); // the canvas is read straight from its pixels
         if (!gWindow || !shown) return;
         // With nothing drawn over it, a page puts the canvas on screen in one pass of its own.
-        if (!OverlaysShown(SDL_GetTicks64()) && TargetShowCanvas(gCanvas)) {
+        // The page runs while the frame waits its turn, and its menu may pause the game then:
+        // the frame is shown with "PAUSED" over it after all.
+        if (!OverlaysShown(SDL_GetTicks64()) && TargetShowCanvas(gCanvas) &&
+            !OverlaysShown(SDL_GetTicks64())) {
             WindowNoteShown();
             return;
         }

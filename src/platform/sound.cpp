@@ -10,6 +10,7 @@
 #include "platform/records.h"
 #include "platform/run.h"
 #include "platform/sound.h"
+#include "platform/target.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -154,13 +155,16 @@ Sound* LoadSoundFile(const char* file, int) {
     SoundOpen();
     std::string looked;
     std::string path = FindDataFile(file, &looked);
-    if (path.empty()) {
-        SetLoadError(std::string("cannot find \"") + file + "\" (looked in " + looked + ")");
-        return nullptr;
-    }
     auto* sound = new Sound;
     sound->name = file;
-    if (device) {
+    if (path.empty() && TargetDataFileLater(file)) {
+        // Its plays are counted and logged from the start all the same; heard once it is here.
+        sound->later = true;
+    } else if (path.empty()) {
+        SetLoadError(std::string("cannot find \"") + file + "\" (looked in " + looked + ")");
+        delete sound;
+        return nullptr;
+    } else if (device) {
         sound->chunk = Mix_LoadWAV(path.c_str());
         if (!sound->chunk) {
             SetLoadError("cannot read \"" + path + "\": " + Mix_GetError());
@@ -189,6 +193,16 @@ void Play(Sound* sound) {
     if (!sound) return;
     count(sound->name);
     LogPlay(sound->name);
+    if (sound->later && device) {
+        // Read once it has come; a file that came broken stays silent, and says so once.
+        std::string path = FindDataFile(sound->name.c_str(), nullptr);
+        if (!path.empty()) {
+            sound->later = false;
+            if (!(sound->chunk = Mix_LoadWAV(path.c_str())))
+                std::fprintf(stderr, "korbeth-td: cannot read \"%s\": %s\n", path.c_str(),
+                             Mix_GetError());
+        }
+    }
     // A continued game catching up with its recording is not heard: those plays are over.
     if (!device || !sound->chunk || CatchingUp()) return;
     int c = Mix_PlayChannel(-1, sound->chunk, 0);

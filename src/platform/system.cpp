@@ -1,6 +1,7 @@
 // Start-up of the chosen backend and its reset between runs, the frame pacing of Flip, pauses,
 // the clock, the program's end and the search for data files.
 #include "frontend/controls.h"
+#include "frontend/menu.h"
 #include "frontend/notes.h"
 #include "frontend/offer.h"
 #include "frontend/pad.h"
@@ -18,6 +19,7 @@
 #include "platform/records.h"
 #include "platform/run.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/target.h"
 #include "platform/window.h"
@@ -35,6 +37,7 @@ int64_t gVirtualMillis = 0;
 std::function<void()> gFlipHook;
 Driver* gDriver = nullptr;
 uint64_t (*gStateProbe)() = nullptr;
+void (*gNewGame)() = nullptr;
 uint64_t gFlips = 0;
 bool gFrameHeld = false;
 bool gUnwinding = false;
@@ -90,10 +93,12 @@ constexpr void (*kResets[])() = {
     PadReset,        // the controller's clock, for its stick (pad.cpp)
     SoundReset,      // the music asked for and its level, the pause, the channels' ages
     SyncReset,       // the last sync waited for, its outcome forgotten (filesync.cpp)
+    SettingsReset,   // no settings kept: the writer stopped, nothing read (settings.cpp)
     HeadlessReset,   // sounds played, pages opened, lives lost (headless.cpp)
     ImageReset,      // no load has failed (image.cpp)
     ForgetControls,  // pause, speed, volumes, scaling: the window's own controls
-    ForgetNotes,     // the note and the progress line
+    ForgetNotes,     // the note, the progress line and the first start's hint
+    ForgetMenu,      // the pause menu closed, at its first line, drawn
     ForgetOffer,     // no offer made, none up
     PadForget,       // the controller's meaning: none in use, the pointer at its start
     SpotsForget,     // the game's news of its targets, told and last
@@ -275,8 +280,10 @@ void SetDriver(Driver* driver) {
     gFrameHeld = driver && driver->screenheld(gFlips);
 }
 void SetStateProbe(uint64_t (*checksum)()) { gStateProbe = checksum; }
+void SetNewGame(void (*start)()) { gNewGame = start; }
 
 std::string StateFolder() { return TargetStateFolder(); }
+std::string StateFolderNamed(const std::string& within) { return TargetStateFolderNamed(within); }
 bool LockFile(std::FILE* file, bool exclusive) { return TargetLockFile(file, exclusive); }
 bool MakeNewFile(const std::string& path) { return TargetMakeNewFile(path); }
 

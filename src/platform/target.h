@@ -15,6 +15,12 @@ struct SDL_Surface;
 // Once at start-up, before anything opens; `window` when the real window will be used.
 void TargetInit(bool window);
 
+// Asked for a data file that is not there: true when it is on its way, written in the data
+// folder (TargetDataFolders' last) later in the run. A web page fetches its sounds after its
+// first frame, since a browser plays nothing before the player's first tap; elsewhere every
+// file is there from the start.
+bool TargetDataFileLater(const char* file);
+
 // The folders searched for the pictures and sounds, in order, each with a trailing '/'.
 std::vector<std::string> TargetDataFolders();
 
@@ -23,6 +29,26 @@ std::vector<std::string> TargetDataFolders();
 // %LOCALAPPDATA%/korbeth-td/ on Windows; "" where there is none (a web page keeps its games in
 // the browser's storage instead).
 std::string TargetStateFolder();
+// Its folder `within` as a player of this machine names it, with where that is by default:
+// "$XDG_STATE_HOME/korbeth-td/games/, by default ~/.local/state/korbeth-td/games/" on Linux,
+// "%LOCALAPPDATA%\korbeth-td\games\" on Windows (`within` "games"). For --help.
+std::string TargetStateFolderNamed(const std::string& within);
+
+// The per-user folder this game keeps its settings in, with a trailing '/', not created by the
+// call: $XDG_CONFIG_HOME/korbeth-td/ or ~/.config/korbeth-td/ on Linux, %APPDATA%/korbeth-td/ on
+// Windows; "" where there is none (a web page keeps them in the browser's storage instead).
+std::string TargetConfigFolder();
+
+// Puts the file `from` in place of `to` in one step, so that a reader finds either the old file
+// or the new one whole; false with errno otherwise.
+bool TargetReplaceFile(const std::string& from, const std::string& to);
+
+// The settings' text a web page keeps in the browser's storage: true with `*text` when it keeps
+// some, false when there are none or (every other target) settings are kept in a file instead.
+bool TargetLoadSettings(std::string* text);
+// Keeps the settings' text in the browser's storage: false where there is none (every other
+// target, which keeps them in a file).
+bool TargetSaveSettings(const std::string& text);
 
 // Takes `file` for this process, shared or alone, without waiting: false when another process
 // holds it (a game still writing its recording). Reading and writing the file are not held up.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -68,11 +69,28 @@ std::string below(const char* dir, const char* sub) {
 
 } // namespace
 
+std::string TargetStateFolderNamed(const std::string& within) {
+    return "$XDG_STATE_HOME/korbeth-td/" + within + "/, by default ~/.local/state/korbeth-td/" +
+           within + "/";
+}
+
 std::string TargetStateFolder() {
     // A relative XDG_STATE_HOME is ignored, as if it were unset.
     std::string state = below(std::getenv("XDG_STATE_HOME"), "/korbeth-td/");
     return state.empty() ? below(std::getenv("HOME"), "/.local/state/korbeth-td/") : state;
 }
+
+std::string TargetConfigFolder() {
+    std::string config = below(std::getenv("XDG_CONFIG_HOME"), "/korbeth-td/");
+    return config.empty() ? below(std::getenv("HOME"), "/.config/korbeth-td/") : config;
+}
+
+bool TargetReplaceFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool TargetLoadSettings(std::string*) { return false; }
+bool TargetSaveSettings(const std::string&) { return false; }
 
 bool TargetLockFile(std::FILE* file, bool exclusive) {
     return flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
@@ -104,6 +122,8 @@ void TargetEnd(int) {}
 
 void TargetControlsShown() {}
 void TargetLifeLost(float, float) {}
+
+bool TargetDataFileLater(const char*) { return false; }
 
 bool TargetAtTerminal() { return isatty(STDERR_FILENO); }
 

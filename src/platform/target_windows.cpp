@@ -108,10 +108,17 @@ std::vector<std::string> TargetDataFolders() {
     return folders;
 }
 
-std::string TargetStateFolder() {
+std::string TargetStateFolderNamed(const std::string& within) {
+    return "%LOCALAPPDATA%\\korbeth-td\\" + within + "\\";
+}
+
+namespace {
+
+// The folder named by the environment's `name` with korbeth-td/ below it, or "".
+std::string userfolder(const char* name) {
     // Only an absolute folder will do (a drive's "C:\..." or a share's "\\server\..."): a
     // relative one would follow the current folder wherever the game was started from.
-    const char* local = std::getenv("LOCALAPPDATA");
+    const char* local = std::getenv(name);
     if (!local) return "";
     std::string path = local;
     for (char& c : path)
@@ -122,6 +129,22 @@ std::string TargetStateFolder() {
     while (!path.empty() && path.back() == '/') path.pop_back();
     return path + "/korbeth-td/";
 }
+
+} // namespace
+
+std::string TargetStateFolder() { return userfolder("LOCALAPPDATA"); }
+// Settings roam with the user, as Windows keeps them in the roaming profile's AppData.
+std::string TargetConfigFolder() { return userfolder("APPDATA"); }
+
+bool TargetReplaceFile(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+bool TargetLoadSettings(std::string*) { return false; }
+bool TargetSaveSettings(const std::string&) { return false; }
 
 bool TargetLockFile(std::FILE* file, bool exclusive) {
     // Windows' locks bar the bytes they cover even to the file's own other handles (the one
@@ -174,6 +197,8 @@ bool TargetEndAsked() { return endasked; }
 
 void TargetControlsShown() {}
 void TargetLifeLost(float, float) {}
+
+bool TargetDataFileLater(const char*) { return false; }
 
 bool TargetAtTerminal() { return _isatty(_fileno(stderr)); }
 

@@ -6,12 +6,14 @@
 // This is the web's target file (target.h): only the Emscripten build compiles it.
 #include "frontend/controls.h"
 #include "frontend/frontend.h"
+#include "frontend/menu.h"
 #include "platform/platform.h"
 #include "platform/run.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/target.h"
 #include "platform/webjs.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 
@@ -22,6 +24,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -49,9 +52,17 @@ void TargetInit(bool) {
     // since a second finger may yet make it a pinch of the picture, and sends the tap itself
     // ("tap", webtap in webpage.cpp). SDL would press at once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The page shows its own menu over a paused game: the window's drawn one would show twice.
+    SetMenuDrawn(false);
     webstarted();
     webflipsinit();
     webshowinit();
+}
+
+// The page's sounds are fetched after its first frame (web.cmake leaves them out of its data).
+bool TargetDataFileLater(const char* file) {
+    std::string path = std::string(KORBETH_DATADIR "/") + file;
+    return weblater(file, path.c_str()) != 0;
 }
 
 std::vector<std::string> TargetDataFolders() {
@@ -62,6 +73,23 @@ std::vector<std::string> TargetDataFolders() {
 
 // The page keeps its games in the browser's storage, not in a folder.
 std::string TargetStateFolder() { return ""; }
+std::string TargetStateFolderNamed(const std::string&) { return ""; }
+
+// Nor its settings, which the browser's storage keeps (TargetLoadSettings).
+std::string TargetConfigFolder() { return ""; }
+bool TargetReplaceFile(const std::string&, const std::string&) {
+    errno = ENOSYS;
+    return false;
+}
+
+bool TargetLoadSettings(std::string* text) {
+    // Settings are a few hundred bytes; a text of this size was never written by the game.
+    std::vector<char> kept(16384);
+    if (!webloadsettings(kept.data(), int(kept.size()))) return false;
+    *text = kept.data();
+    return true;
+}
+bool TargetSaveSettings(const std::string& text) { return websavesettings(text.c_str()) != 0; }
 
 // One page, one game.
 bool TargetLockFile(std::FILE*, bool) { return true; }
@@ -177,8 +205,9 @@ bool TargetEndAsked() { return false; }
 
 void TargetEnd(int status) {
     // A page cannot close itself: the last frame stays, dimmed, with the news over it, and the
-    // program sleeps for good (its SDL handlers stay in place, harmless, instead of calling
-    // into a program that has gone). The window's tags would only hide the news.
+    // program sleeps, for good or until the page asks for a new game (its SDL handlers stay in
+    // place, harmless, instead of calling into a program that has gone). The window's tags would
+    // only hide the news.
     gControls.paused = false;
     gControls.speed = 1;
     SetBlend(3);
@@ -198,7 +227,18 @@ void TargetEnd(int status) {
     webflush();
     SoundClose();
     webended(status, outcome.c_str());
-    for (;;) emscripten_sleep(60000);
+    // Until the page asks for another game, if ever ("newgame"): then the window closes as it
+    // would at the end, and the program starts over.
+    // The player's settings stay as they were. The game that ended is left where it stands on
+    // the stack, never to go on: a page's program has no exceptions to unwind it with.
+    while (!gNewGame || !webnewgameasked()) emscripten_sleep(100);
+    WindowControls kept = gControls;
+    WindowClose();
+    PlatformReset();
+    gControls = kept;
+    gControls.paused = false;
+    gNewGame();
+    std::abort();
 }
 
 // The page's console is not a terminal anyone reads.

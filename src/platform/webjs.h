@@ -16,22 +16,33 @@ void webrenderer(char* out, int size);
 void webopaquecanvas();
 // Leaves the renderer SDL settled on where the tests read it (Module.renderer).
 void webrendererused(const char* name);
+// Writes the settings' text the browser keeps for the page (localStorage's
+// "korbeth-td.settings"); 0 when it keeps none or cannot be read.
+int webloadsettings(char* out, int size);
+// Keeps the settings' text in the browser for the next visit; 0 when the browser refuses.
+int websavesettings(const char* text);
 // Leaves the state after a flip for the tests: Module.state, and the first as Module.firstState.
 void webstate(double tick, int hi, int lo);
+// On a page, 1: the page fetches `file` of its site's sounds/ once its first frame is shown and
+// writes it at `path`; under Node, 0 (the runner's data are all there).
+int weblater(const char* file, const char* path);
 
 // ---- The page's events (web/library_events.js, which lists them all) ----
 
-// Sends "gamestarted" and from then on hears "press", "tap" and "seek", which go to webpress,
-// webtap and webseek (webpage.cpp).
+// Sends "gamestarted" and from then on hears "press", "tap", "seek" and "setcontrol", which go
+// to webpress, webtap, webseek and the websetX of webpage.cpp.
 void webstarted();
 // Sends "controls": the window's controls as the game now shows them, and whether a controller
 // is in use.
-void webcontrols(int paused, int speed, int muted, int music, int pad);
+void webcontrols(int paused, int speed, int volume, int muted, int music, int musicon, int crisp,
+                 int pausehidden, int pad);
 // Sends "gameended": the exit status and, for a watched recording, what watching came to.
 void webended(int status, const char* outcome);
 // Sends "timeline": a watched recording stands at flip `at` of `last`, its levels starting at
 // the `count` flips of `levels`. Hears "seek", which goes to webseek (webpage.cpp).
 void webtimeline(double at, double last, const double* levels, int count);
+// Returns 1 once after each "newgame" the page has sent: the player asks for another game.
+int webnewgameasked();
 // Sends "lifelost": an enemy took a life at (x, y) of the canvas, pixels.
 void weblifelost(double x, double y);
 

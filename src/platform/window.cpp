@@ -3,17 +3,20 @@
 // closing it. The window's own keys are taken out before the game looks (windowkeys.cpp).
 #include "frontend/controls.h"
 #include "frontend/frontend.h"
+#include "frontend/menu.h"
 #include "frontend/notes.h"
 #include "frontend/offer.h"
 #include "frontend/overlay.h"
 #include "frontend/pad.h"
 #include "frontend/timeline.h"
+#include "frontend/spots.h"
 #include "platform/driver.h"
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/platform.h"
 #include "platform/run.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/target.h"
 #include "platform/window.h"
@@ -71,7 +74,93 @@ bool seekasked() { return gDriver && gDriver->seekasked(); }
 
 // The game stands still: paused, or asked whether to end; never once the window is to close,
 // nor while a seek waits to be made (a paused game stays paused at the flip it is taken to).
-bool holding() { return !closeasked && !seekasked() && (gControls.paused || PadAsking()); }
+bool holding() {
+    return !closeasked && !seekasked() &&
+           (gControls.paused || PadAsking() || gControls.question != Question::None);
+}
+
+// The menu is up and drawn; one a page turned off for its own takes no key.
+bool menuup() { return gControls.paused && MenuUp() && MenuDrawn(); }
+
+// The game is in play, not on a screen that takes no Escape (the title, the victory, the pause
+// after a lost game): it told of its side panel's build buttons in its last frame.
+bool inplay() {
+    for (const SpotTold& s : LastSpots().targets)
+        if (s.spot == Spot::BuildButton) return true;
+    return false;
+}
+
+// Escape, from the keyboard: watching stops as ever; otherwise it asks first, "End this game?"
+// in play and "Quit the game?" elsewhere, unless the player asked for the immediate end. A key
+// from no place on a keyboard is a page's End button pressing Escape, which has asked already.
+void escape(const SDL_KeyboardEvent& e) {
+    bool asked = e.keysym.scancode == SDL_SCANCODE_UNKNOWN;
+    if (driven() || !gControls.confirmend || asked) return EndByEscape();
+    gControls.question = inplay() ? Question::EndGame : Question::Quit;
+}
+
+// The question answered by a key: Escape again or Enter ends, as the window's close ends (the
+// game in play handed its Escape, a screen that takes none ended by the window); any other key
+// goes on, and none of them reaches the game.
+void answer(SDL_Keycode sym) {
+    gControls.question = Question::None;
+    if (sym == SDLK_ESCAPE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER) closeasked = true;
+}
+
+// What the menu asks of the window, carried out at once so that it is heard or seen.
+void carryout(MenuDoes what) {
+    switch (what) {
+    case MenuDoes::Nothing: break;
+    case MenuDoes::Volumes: ApplyVolume(); break;
+    case MenuDoes::FullScreen: ToggleFullscreen(); break;
+    case MenuDoes::Resume: gControls.paused = false; break;
+    case MenuDoes::AskEnd:
+        gControls.paused = false;
+        gControls.question = inplay() ? Question::EndGame : Question::Quit;
+        break;
+    }
+}
+
+// A key, a button or a click while the menu or the question is up: theirs alone, never the
+// game's. False for what they leave to the rest of the window (its own keys, moves).
+bool menuevent(const SDL_Event& e) {
+    bool asked = gControls.question != Question::None;
+    if (!asked && !menuup()) return false;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        if (asked) {
+            if (!e.key.repeat) answer(e.key.keysym.sym);
+            return true;
+        }
+        if (MenuKey k; WindowMenuKey(e.key, &k)) {
+            // A held arrow goes on stepping; a held Enter or Escape acts once.
+            if (!e.key.repeat || k == MenuKey::Up || k == MenuKey::Down || k == MenuKey::Left ||
+                k == MenuKey::Right)
+                carryout(MenuPress(k));
+            return true;
+        }
+        return false;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (asked) {
+            gControls.question = Question::None; // B goes on, and so does any other button
+            return true;
+        }
+        if (MenuKey k; PadMenuPress(e, &k)) {
+            carryout(MenuPress(k));
+            return true;
+        }
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) return true;
+        swallowed = true; // its release is the menu's too
+        if (asked)
+            gControls.question = Question::None;
+        else
+            carryout(MenuClick(e.button.x, e.button.y));
+        return true;
+    default: return false;
+    }
+}
 
 void queue(const InputEvent& e) {
     if (driven()) return;
@@ -119,6 +208,7 @@ bool timelinepointer(const SDL_Event& e) {
 // the letterbox bars they fall outside the canvas. Only the left button reaches the game: it
 // is the only one the game reads, and the only one a replay can hold.
 void handle(const SDL_Event& e) {
+    if (!driven() && menuevent(e)) return;
     if (PadEvent(e)) return;
     if (timelinepointer(e)) return;
     switch (e.type) {
@@ -127,7 +217,7 @@ void handle(const SDL_Event& e) {
         if (watchedline() && TimelineKey(e.key)) break;
         if (e.key.repeat || WindowKey(e.key)) break;
         if (e.key.keysym.sym == SDLK_ESCAPE) {
-            EndByEscape();
+            escape(e.key);
             break;
         }
         if (e.key.keysym.sym >= 0 && e.key.keysym.sym < 512) {
@@ -169,6 +259,12 @@ void handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: queue({InputEvent::Focus}); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: queue({InputEvent::Blur}); break;
         case SDL_WINDOWEVENT_CLOSE: closeasked = true; break;
+        // A game nobody can see plays on behind the player's back; paused, it is found as it
+        // was left, "PAUSED" over it. A game catching up, which nobody watches, goes on. (A
+        // page hidden behind another tab pauses itself: web/menu.js.)
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (gControls.pausehidden && CurrentFeed() != Feed::Unseen) gControls.paused = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED: reshow = true; break;
@@ -250,6 +346,7 @@ void hold() {
         refresh();
         SDL_WaitEventTimeout(nullptr, 50);
         collect();
+        SettingsCheck();
     }
     SoundHold(false);
     refresh();
@@ -346,6 +443,7 @@ void WindowAwaitOffer() {
             offerevent(e);
         }
         answerclose();
+        SettingsCheck();
         if (OfferUp()) {
             PadTick();
             pending.clear(); // the stick's moves are the offer's, not the game's
@@ -413,6 +511,7 @@ void WindowOpen(int w, int h) {
     SDL_RenderSetLogicalSize(gScreen, w, h);
     setwindowicon();
     RenderOpen(w, h);
+    SettingsWindowOpened();
     RenderPresent();
     gPumpEvents = WindowPumpEvents;
 }
@@ -446,6 +545,7 @@ void WindowPumpEvents() {
 void WindowFlipped() {
     collect();
     hold();
+    SettingsCheck();
     answerclose();
     // While recording, input reaches the game only here, as a frame begins. A recording counts
     // time in flips, and the runner delivers the events of tick T after flip T, before the
@@ -497,6 +597,9 @@ void WindowEnd(int status) {
 
 void WindowClose() {
     if (gDriver) gDriver->close(gFlips);
+    // A setting changed in the last frame is kept too, before the window that shows it goes.
+    SettingsCheck();
+    SettingsClose();
     PadClose();
     SoundClose();
     RenderReset();

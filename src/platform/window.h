@@ -3,6 +3,7 @@
 // full screen (fullscreen.cpp); and what a controller's meaning reaches in it.
 #pragma once
 
+#include "frontend/menu.h"
 #include "platform/driver.h"
 
 #include <SDL.h>
@@ -28,15 +29,18 @@ void WindowCatchingUp(); // after each flip of a game catching up, in a window o
 bool WindowKey(const SDL_KeyboardEvent& e);
 // True when `e` is a key of the watched recording's timeline (and asks the driver for its flip).
 bool TimelineKey(const SDL_KeyboardEvent& e);
+// True when `e` is a key the pause menu takes while it is up, with its meaning in `*key`.
+bool WindowMenuKey(const SDL_KeyboardEvent& e, MenuKey* key);
 void ApplyVolume();      // the mixer's master volume and the music's from gControls
 void ToggleFullscreen(); // full screen and back, with or without a window manager (fullscreen.cpp)
+bool FullscreenNow();    // the window covers the screen, by the window manager or by hand
 void FullscreenReset();  // no screen covered by hand, as a window left it that closed covering it
 
 // ---- What a controller's meaning reaches in the window, through the device's sink (pad.cpp) ----
 
 void QueueInput(const InputEvent& e); // to the game, as the mouse's and the keys' input goes
 void EndByEscape();                   // what Escape does: ends the game, or stops watching
-void WindowTogglePause();             // P
+void WindowTogglePause();             // P: the pause and its menu, or back to the game
 void WindowSlower();                  // one speed down, to 1
 void WindowFaster();                  // one speed up, to 4
 

@@ -1,5 +1,6 @@
 // The window's own keys: pause, fast-forward, the volumes of the effects and of the music, full
-// screen and whole-number scaling; and while a recording is watched, its timeline's.
+// screen and whole-number scaling, those the pause menu takes while it is up, and while a
+// recording is watched, its timeline's.
 // They change how the game is shown and paced, never what it plays, so the game's key queries
 // never see them and a recording holds none of them.
 #include "frontend/controls.h"
@@ -32,8 +33,9 @@ void togglemute() {
     gControls.muted = !gControls.muted;
     showvolume();
 }
+// The keys step down to an eighth; the menu may go on to none, from which - stays there.
 void quieter() {
-    gControls.volume = std::max(1, gControls.volume - 1);
+    gControls.volume = std::max(std::min(gControls.volume, 1), gControls.volume - 1);
     gControls.muted = false;
     showvolume();
 }
@@ -44,15 +46,17 @@ void louder() {
 }
 // The music's own volume, apart from the effects': down to off, and back. M stays the one key
 // that silences both.
-void setmusic(int eighths) {
+void setmusic(int eighths, bool unmute = true) {
     gControls.music = std::clamp(eighths, 0, 8);
     if (gControls.music > 0) gControls.musicon = gControls.music;
-    gControls.muted = false;
+    if (unmute) gControls.muted = false;
     showmusic();
 }
 void musicquieter() { setmusic(gControls.music - 1); }
 void musiclouder() { setmusic(gControls.music + 1); }
-void togglemusic() { setmusic(gControls.music > 0 ? 0 : gControls.musicon); }
+// Music off and on leaves the sound's own switch (M) as it was: two settings, neither of
+// which undoes the other.
+void togglemusic() { setmusic(gControls.music > 0 ? 0 : gControls.musicon, false); }
 void toggleintegerscale() { gControls.integerscale = !gControls.integerscale; }
 
 struct Key {
@@ -103,9 +107,42 @@ bool TimelineKey(const SDL_KeyboardEvent& e) {
     return false;
 }
 
-void WindowTogglePause() { gControls.paused = !gControls.paused; }
+// The pause opens the menu; a pause of the window's own (a controller pulled out, a minimised
+// window, a replay's --pause-at) shows "PAUSED" alone, and either goes on at P.
+void WindowTogglePause() {
+    gControls.paused = !gControls.paused;
+    if (gControls.paused)
+        OpenMenu();
+    else
+        CloseMenu();
+}
 void WindowSlower() { gControls.speed = std::max(1, gControls.speed / 2); }
 void WindowFaster() { gControls.speed = std::min(4, gControls.speed * 2); }
+
+namespace {
+
+struct MenuKeyOf {
+    SDL_Keycode sym;
+    MenuKey key;
+};
+
+const MenuKeyOf kMenuKeys[] = {
+    {SDLK_UP, MenuKey::Up},        {SDLK_DOWN, MenuKey::Down},   {SDLK_LEFT, MenuKey::Left},
+    {SDLK_RIGHT, MenuKey::Right},  {SDLK_RETURN, MenuKey::Take}, {SDLK_KP_ENTER, MenuKey::Take},
+    {SDLK_ESCAPE, MenuKey::Close},
+};
+
+} // namespace
+
+bool WindowMenuKey(const SDL_KeyboardEvent& e, MenuKey* key) {
+    if (e.keysym.mod & KMOD_ALT) return false; // Alt+Enter is full screen, menu or none
+    for (const MenuKeyOf& k : kMenuKeys)
+        if (k.sym == e.keysym.sym) {
+            *key = k.key;
+            return true;
+        }
+    return false;
+}
 
 bool WindowKey(const SDL_KeyboardEvent& e) {
     bool alt = e.keysym.mod & KMOD_ALT;
@@ -130,5 +167,7 @@ void SetMusicVolume(int eighths) {
 
 void SetWindowOptions(int speed, bool integerscale) {
     gControls.speed = speed;
-    gControls.integerscale = integerscale;
+    if (integerscale) gControls.integerscale = true;
 }
+
+void SetConfirmEnd(bool confirm) { gControls.confirmend = confirm; }

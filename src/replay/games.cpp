@@ -13,8 +13,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -70,8 +68,8 @@ bool inplay(const fs::path& path) {
 
 // The lines a file holds whole: a last line cut short when its game stopped is no line yet.
 std::string wholelines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string text;
+    ReadRecordingFile(path.string(), text); // one that cannot be read holds no lines
     text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
     return text;
 }
@@ -82,6 +80,8 @@ std::string GamesFolder() {
     std::string state = StateFolder();
     return state.empty() ? "" : state + "games/";
 }
+
+std::string GamesFolderNamed() { return StateFolderNamed("games"); }
 
 std::string NewGameFile(std::string& why) {
     std::string folder = GamesFolder();

@@ -10,6 +10,8 @@ inline constexpr int kKeptGames = 20;
 // The folder, "games/" of the user's state folder, ending in '/'; "" where there is none (a
 // web page keeps its game itself).
 std::string GamesFolder();
+// The folder as a player of this machine names it, for --help.
+std::string GamesFolderNamed();
 
 // Makes a new, empty file there for this run, named by the time it starts so that the names
 // sort by time. The file is this run's alone: a name already taken is never opened. "" with

@@ -508,3 +508,15 @@ bool continuepoint(std::string_view text, ContinuePoint& point, std::string& err
     }
     return true;
 }
+
+bool ReadRecordingFile(const std::string& path, std::string& text) {
+    text.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    bool whole = !std::ferror(f);
+    std::fclose(f);
+    return whole;
+}

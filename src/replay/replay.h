@@ -25,6 +25,11 @@ struct ScriptEvent {
     InputEvent input() const { return {verb, x, y, key}; }
 };
 
+// The whole of the file at `path`, a recording or a script, as it is on the disk: false when it
+// cannot be opened or read to its end. Through the C library, not streams: on a web page the C++
+// streams' locales would be a tenth of the program, for this alone.
+bool ReadRecordingFile(const std::string& path, std::string& text);
+
 // Reads a whole script. On a fault returns false with `error` naming the line and what is
 // wrong with it ("line 3: unknown verb 'jump'") and no events. A word it quotes is cut at 24
 // bytes, and its control bytes and bytes of no UTF-8 character are written as \xHH, so that

@@ -25,10 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -507,16 +505,14 @@ bool KeepNewGame(std::string& error) {
 }
 
 bool WatchGame(const std::string& path, int64_t pauseafter, int64_t from, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadRecordingFile(path, text)) {
         error = "cannot read the replay " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::vector<ScriptEvent> events;
     Checksums sums;
-    if (!parsescript(text.str(), events, error) || !parserecorded(text.str(), sums, error)) {
+    if (!parsescript(text, events, error) || !parserecorded(text, sums, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -81,8 +79,8 @@ bool OfferLastGame() {
     std::string file = LastUnfinishedGame(why, &cannot);
     if (file.empty()) return !cannot.empty() && cannotcontinue(cannot);
     // Read as continuing will read it, so that a game offered is one that can be taken up.
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string text;
+    bool in = ReadRecordingFile(file, text);
     ContinuePoint point;
     std::string error;
     if (!in || !continuepoint(text, point, error))

@@ -17,14 +17,17 @@ namespace {
 
 const char* kHelp =
     "usage: korbeth-td [--continue [FILE]] [--record FILE | --no-record] [--speed N]\n"
-    "                  [--integer-scale] [--music-volume N]\n"
+    "                  [--integer-scale] [--music-volume N] [--no-confirm]\n"
     "       korbeth-td --play FILE [--from FLIP] [--pause-at TICK] [--speed N]\n"
     "                  [--integer-scale] [--music-volume N]\n"
     "\n"
-    "Korbeth's Tower Defense. Click to begin; Space sends the next wave; Escape quits,\n"
-    "and so does closing the window, from any screen (a game in play is kept).\n"
+    "Korbeth's Tower Defense. Click to begin; Space sends the next wave; Escape asks\n"
+    "\"End this game?\" (\"Quit the game?\" on the title): Escape again or Enter ends it,\n"
+    "any other key goes on. Closing the window quits from any screen (a game in play is\n"
+    "kept). P pauses and opens the menu of settings: the volumes, the speed, full screen,\n"
+    "crisp pixels, every key and button, and the end of the game.\n"
     "Every game is recorded as it is played into the games folder of your state folder\n"
-    "($XDG_STATE_HOME/korbeth-td/games/, by default ~/.local/state/korbeth-td/games/),\n"
+    "(@GAMES@),\n"
     "one file a game, the newest 20 kept. Opened with no option, the game offers the\n"
     "last one left unfinished over the title: Enter (or a controller's A on it) goes\n"
     "on with it, a click starts a new game.\n"
@@ -44,15 +47,16 @@ const char* kHelp =
     "  --integer-scale  show the picture at whole-number scales only\n"
     "  --music-volume N start the music at N eighths of full, 0 to 8 (6 unless told;\n"
     "                   0 turns it off)\n"
+    "  --no-confirm     Escape ends a game at once, without asking first\n"
     "  --help           print this and exit\n"
     "\n"
     "keys of the window (the game never sees them, a recording holds none of them):\n"
-    "  P, Pause         pause and resume\n"
+    "  P, Pause         pause, with the menu (arrows, Enter; P or Escape goes on), and resume\n"
     "  F                fast-forward: 1x, 2x, 4x\n"
     "  M                sound off and on, the music's and the effects'\n"
     "  -  =             effects quieter, louder (also the keypad's - and +), in eight steps\n"
     "  [  ]             music quieter, louder, in eight steps down to off\n"
-    "  N                music off and on\n"
+    "  N                music off and on (sound off, M, stays as it is)\n"
     "  F11, Alt+Enter   full screen and back\n"
     "  I                whole-number scales only, and back\n"
     "\n"
@@ -75,19 +79,26 @@ const char* kHelp =
     "  B (east)         cancel: leave the build mode, close the tower panel\n"
     "  X (west)         open the panel of the tower under the pointer, or the nearest\n"
     "  Y (north)        send the next wave (Space)\n"
-    "  Start            pause and resume\n"
+    "  Start            pause, with the menu (d-pad, A; B goes on), and resume\n"
     "  LB  RB           fast-forward slower, faster\n"
     "  Back             end the game, once A confirms it\n"
     "Pulling the controller out pauses the game; a mouse move hides its pointer. A\n"
     "recording holds the clicks, moves and keys the controller made.\n"
+    "\n"
+    "settings: the volumes, sound and music off, full screen, crisp pixels, the window's\n"
+    "size, whether Escape asks and whether a minimised window pauses are kept from one\n"
+    "start to the next in settings.ini in your settings folder ($XDG_CONFIG_HOME/korbeth-td/,\n"
+    "by default ~/.config/korbeth-td/), written whenever one changes; the options above win\n"
+    "for their run and are not kept.\n"
     "\n"
     "exit status: 0 when the game ends (a watched replay: every checksum matched); 1 a fatal\n"
     "error; 2 a bad option or replay file; 3 a watched or continued replay differed from its\n"
     "checksums (another version of the game, or a damaged file), or a watched one was cut\n"
     "short.\n";
 
-const char* kKeysLine = "korbeth-td: keys: P pause, F fast-forward, M mute, - = volume, [ ] "
-                        "music, F11 full screen, I whole-number scaling (--help for more)\n";
+const char* kKeysLine = "korbeth-td: keys: P pause and settings, F fast-forward, M mute, - = "
+                        "volume, [ ] music, N music off, F11 full screen, I whole-number scaling "
+                        "(--help for more)\n";
 // Watching, the timeline's keys are the ones to know.
 const char* kWatchKeysLine = "korbeth-td: keys: click or drag the timeline, Left Right 10 s, "
                              "PgUp PgDn a level, Home End, , . a frame (paused), P pause, "
@@ -102,7 +113,8 @@ struct Options {
     int64_t pauseat = -1;
     int64_t from = -1; // --from
     bool integerscale = false;
-    int music = -1; // --music-volume, or -1: as the window starts it
+    int music = -1; // --music-volume, or -1: as the settings have it
+    bool noconfirm = false;
 };
 
 [[noreturn]] void usage(const std::string& why) {
@@ -119,7 +131,10 @@ Options options(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
+            // The games folder as this machine's players name it.
+            std::string help = kHelp;
+            help.replace(help.find("@GAMES@"), 7, GamesFolderNamed());
+            std::fputs(help.c_str(), stdout);
             std::exit(0);
         } else if (a == "--record") {
             o.record = value();
@@ -154,6 +169,8 @@ Options options(int argc, char** argv) {
             o.music = v[0] - '0';
         } else if (a == "--integer-scale") {
             o.integerscale = true;
+        } else if (a == "--no-confirm") {
+            o.noconfirm = true;
         } else {
             usage("unknown option '" + a + "'");
         }
@@ -194,28 +211,44 @@ void recordnew(const Options& o) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The program from its options to the game's end; `again` when it starts over for a new game
+// the player asked for, which goes on with no game that was kept.
+[[noreturn]] void run(int argc, char** argv, bool again) {
     // First: on Windows this lends the game the console of the prompt it was started from,
     // where --help prints.
     PlatformInit(Backend::Window);
     Options o = options(argc, argv);
+    if (again) o.continuing = false, o.resume.clear();
     SetStateProbe(statechecksum);
     std::string why;
     // A bad replay is told before anything opens, so that it can be checked without a screen.
     if (!o.play.empty() && !WatchGame(o.play, o.pauseat, o.from, why)) {
         std::fprintf(stderr, "korbeth-td: %s\n", why.c_str());
-        return 2;
+        std::exit(2);
     }
     RequireDisplay();
     // Opened plainly, the window offers the last unfinished game, and the answer decides what
     // is recorded; asked for a recording of any kind, or for none, the game does as asked.
     bool plain = o.play.empty() && !o.continuing && o.record.empty() && !o.norecord;
     if (!(plain && OfferLastGame()) && o.play.empty() && !(o.continuing && resume(o))) recordnew(o);
+    // The options of the command line win over the settings for this run, and are not kept.
+    LoadSettings();
     SetWindowOptions(o.speed, o.integerscale);
     if (o.music >= 0) SetMusicVolume(o.music);
+    if (o.noconfirm) SetConfirmEnd(false);
     // For a person at a terminal; logs and tests get nothing they did not ask for.
-    if (AtTerminal()) std::fputs(o.play.empty() ? kKeysLine : kWatchKeysLine, stderr);
+    if (AtTerminal() && !again) std::fputs(o.play.empty() ? kKeysLine : kWatchKeysLine, stderr);
     gamemain();
+}
+
+int givenargc = 0;
+char** givenargv = nullptr;
+void startover() { run(givenargc, givenargv, true); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    givenargc = argc, givenargv = argv;
+    SetNewGame(startover);
+    run(argc, argv, false);
 }

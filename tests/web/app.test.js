@@ -153,6 +153,9 @@ test("after one visit the game starts with no network; a new build replaces the 
          execFileSync("cmake", [`-DSITE=${folder}`,
                                 `-DTEMPLATE=${path.join(h.root, "web", "service-worker.js")}`, "-P",
                                 path.join(h.root, "web", "worker.cmake")]);
+         // And its precompressed copies, as the build writes them, which the server sends.
+         execFileSync("cmake", [`-DSITE=${folder}`, "-DGZIP=gzip", "-DBROTLI=brotli", "-P",
+                                path.join(h.root, "web", "compress.cmake")]);
          const b = buildof(folder);
          assert.notEqual(b, a, "the new build has the old identity");
          session.server = await require("../../web/serve.js").serve(folder, port);

@@ -101,10 +101,11 @@ describe("a game in the browser, played as a person would", () => {
              assert.equal(await pausedshown(), false, "\"PAUSED\" stays after P again");
          });
 
-    test("Escape ends the game with \"Game ended\" over the last frame", async () => {
+    test("Escape asked twice ends the game with \"Game ended\" over the last frame", async () => {
+        await page.keyboard.press("Escape"); // "End this game?"
         await page.keyboard.press("Escape");
         await h.until(() => page.evaluate(() => document.getElementById("status").textContent ===
-                                                "Game ended. Reload the page to play again."),
+                                                "Game ended."),
                       () => "the page to say the game ended");
         const f = await h.frame(page), white = h.newsshown(f);
         assert.ok(white > 500, `only ${white} white pixels of "Game ended" on the canvas`);
@@ -141,7 +142,13 @@ test("the page fits the canvas to the tab, aspect kept and pixels crisp", async 
                 line: [line.left, line.top, line.right, line.bottom],
                 look: getComputedStyle(c).imageRendering,
                 page: getComputedStyle(document.body).backgroundColor,
-                keys: keys.hidden ? "" : keys.textContent};
+                keys: keys.hidden ? "" : keys.textContent,
+                buttons: Array.from(document.querySelectorAll("#bar button"))
+                             .filter((b) => b.getClientRects().length)
+                             .map((b) => {
+                                 const r = b.getBoundingClientRect();
+                                 return {id: b.id, bottom: r.bottom, right: r.right};
+                             })};
     });
     for (const [vw, vh] of [[1000, 640], [600, 900], [1600, 500]]) {
         await page.setViewport({width: vw, height: vh});
@@ -151,14 +158,20 @@ test("the page fits the canvas to the tab, aspect kept and pixels crisp", async 
         assert.deepEqual([b.w, b.h], [840, 480], `the canvas keeps its own pixels ${where}`);
         assert.ok(Math.abs(b.cw / b.ch - 840 / 480) < 0.01, `aspect ${b.cw}x${b.ch} ${where}`);
         assert.ok(b.cw <= vw && b.top + b.ch <= vh, `${b.cw}x${b.ch} overflows ${where}`);
-        assert.ok(b.cw > vw - 2 || b.ch > vh - 60, `${b.cw}x${b.ch} does not fill ${where}`);
+        // Under it: the bar of buttons and the line of keys.
+        assert.ok(b.cw > vw - 2 || b.ch > vh - 70, `${b.cw}x${b.ch} does not fill ${where}`);
         assert.ok(Math.abs(b.left - (vw - b.cw) / 2) < 1, `not centred ${where}`);
         assert.ok(b.top >= 0 && b.line[0] >= 0 && b.line[2] <= vw && b.line[3] <= vh,
                   `the line of keys (${b.line}) runs off the page ${where}`);
         assert.equal(b.look, "pixelated");
         assert.match(b.page, /^rgb\((\d|[1-3]\d), (\d|[1-3]\d), (\d|[1-3]\d)\)$/, "a dark page");
-        for (const key of ["Space", "P", "F", "M", "-", "=", "Esc"])
+        for (const key of ["Space", "P", "F", "M", "-", "=", "N", "[", "]", "I", "Esc"])
             assert.ok(b.keys.split(/\s+/).includes(key), `the key line lacks ${key}`);
+        // With a mouse too, every setting has a button, not only a key.
+        for (const id of ["pause", "sound", "music", "full", "end"])
+            assert.ok(b.buttons.some((x) => x.id === id), `no ${id} button ${where}`);
+        for (const x of b.buttons)
+            assert.ok(x.bottom <= vh && x.right <= vw, `the ${x.id} button is off the page ${where}`);
     }
     // The scaled canvas still takes its clicks where the player sees them: the title goes.
     await h.click(page, 400, 300);
@@ -208,8 +221,8 @@ test("the maker's line on the title opens the maker's page in a new tab", async 
 });
 
 test("the other renderer, asked for by the address, draws the same game", async () => {
-    // At 840x520 the page shows the canvas at its own size, so a screenshot reads it.
-    const page = await h.open(session, "?renderer=opengles2", {width: 840, height: 520});
+    // At 840x550 the page shows the canvas at its own size, so a screenshot reads it.
+    const page = await h.open(session, "?renderer=opengles2", {width: 840, height: 550});
     assert.equal(await page.evaluate(() => Module.renderer), "opengles2");
     await h.shows(page, h.nativeframes("", [5, 9]), kTitleText, "webgl-title", h.shown, 3);
     await h.click(page, 400, 300);

@@ -96,8 +96,10 @@ test("reloaded in the middle of a wave, the page offers the game and goes on whe
                                 ["--speed", "4", "--no-record", "--play", file], {
                                     encoding: "utf8",
                                     timeout: 600000,
+                                    // Its settings in a folder of the test's own.
                                     env: {...process.env, SDL_VIDEODRIVER: "dummy",
-                                          SDL_AUDIODRIVER: "dummy", DISPLAY: ""},
+                                          SDL_AUDIODRIVER: "dummy", DISPLAY: "",
+                                          XDG_CONFIG_HOME: h.scratch("korbeth-config-")},
                                 });
          assert.equal(game.status, 0, game.stderr);
          assert.deepEqual(page.errors, []);
@@ -108,6 +110,7 @@ test("\"New game\" leaves the kept game for a new one from the title", async () 
     const page = await h.open(session);
     await h.click(page, 400, 300);
     await h.until(async () => panel(await h.frame(page)), () => "the game to start");
+    await page.keyboard.press("Escape"); // "End this game?"
     await page.keyboard.press("Escape"); // left in the middle: kept, unfinished
     await h.until(() => page.evaluate(() => document.getElementById("status").textContent
                                                  .startsWith("Game ended")),

@@ -42,13 +42,30 @@ function copysite() {
     return dir;
 }
 
-// The page served from build-web/site (or `folder`, on `port`) and one Chromium for all the
-// pages of a test file, started with `args` beside its own.
+// The site with the checked build of the page (build-web/checked, see web/web.cmake) in place of
+// its own, plain and SIMD alike, in a scratch folder: what KORBETH_WEB_CHECKED=1 has the tests
+// play. The precompressed copies would be the page's own, so none is kept.
+function checkedsite() {
+    const dir = copysite();
+    for (const name of fs.readdirSync(dir))
+        if (/\.(gz|br)$/.test(name)) fs.rmSync(path.join(dir, name));
+    const from = path.join(web, "checked");
+    for (const [file, to] of [["korbeth-td.js"], ["korbeth-td.data"], ["korbeth-td.wasm"],
+                              ["korbeth-td.wasm", "korbeth-td.simd.wasm"]])
+        fs.copyFileSync(path.join(from, file), path.join(dir, to || file));
+    return dir;
+}
+
+// The page served from build-web/site (or `folder`, on `port`, with its precompressed copies in
+// `encodings`) and one Chromium for all the pages of a test file, started with `args` beside its
+// own.
 // Without the background-networking flags Chromium keeps dialling out, which this closed
 // network refuses. Pop-ups are blocked as in a desktop browser, so the maker's link must open
 // its tab within the click's user activation.
-async function start({folder = path.join(web, "site"), port = 0, args = []} = {}) {
-    const server = await serve(folder, port);
+// With KORBETH_WEB_CHECKED=1 the site is the checked one (checkedsite).
+async function start({folder, port = 0, args = [], encodings} = {}) {
+    if (!folder) folder = process.env.KORBETH_WEB_CHECKED === "1" ? checkedsite() : path.join(web, "site");
+    const server = await serve(folder, port, {encodings});
     const url = `http://127.0.0.1:${server.address().port}/`;
     const browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
@@ -64,6 +81,7 @@ async function start({folder = path.join(web, "site"), port = 0, args = []} = {}
     process.on("exit", () => chromium.exitCode === null && chromium.kill("SIGKILL"));
     return {
         url,
+        folder,
         browser,
         server,
         async stop() {
@@ -85,7 +103,8 @@ async function open(session, query = "", viewport = {width: 1000, height: 640}, 
     page.on("pageerror", (e) => errors.push(e.message));
     page.errors = errors;
     // A page starts with no game kept by an earlier page of the same browser, which it would
-    // offer to continue before anything else; a reload of the page keeps its own. The store is
+    // offer to continue before anything else, and with the window's settings at their
+    // defaults; a reload of the page keeps its own. The store is
     // deleted before the page's own script opens it, which waits for that.
     await page.evaluateOnNewDocument((fresh) => {
         if (sessionStorage.getItem("korbeth-test-page")) return;
@@ -93,6 +112,13 @@ async function open(session, query = "", viewport = {width: 1000, height: 640}, 
         if (!fresh) return;
         for (const key of Object.keys(localStorage))
             if (key.startsWith("korbeth-td.")) localStorage.removeItem(key);
+        // Settings kept already, at their defaults: no first start's hint over the frames
+        // the tests compare (where a test's browser refuses to keep anything, none).
+        try {
+            localStorage.setItem("korbeth-td.settings", "# the tests' own\n");
+        } catch {
+            // The page plays on without settings kept, as the program does.
+        }
         indexedDB.deleteDatabase("korbeth-td-games");
     }, fresh);
     await page.goto(session.url + query);

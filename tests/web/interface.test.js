@@ -17,7 +17,7 @@ const libraries = fs.readdirSync(path.join(root, "web"))
                       .filter((f) => /^library_\w+\.js$/.test(f))
                       .map((f) => "web/" + f);
 const scripts = [
-    "web/continue.js", "web/pad.js", "web/touch.js", "web/watch.js", "web/zoom.js",
+    "web/continue.js", "web/menu.js", "web/pad.js", "web/touch.js", "web/watch.js", "web/zoom.js",
 ];
 const parts = ["web/index.html", ...scripts]; // the page's parts, beside the program
 
@@ -47,8 +47,8 @@ const hears = (name) => new RegExp(`addEventListener\\("${name}"`);
 test("every event is declared, and sent and heard by exactly the parts the list names", () => {
     const events = declared();
     assert.deepEqual(Object.keys(events).sort(),
-                     ["controls", "gameended", "gamestarted", "lifelost", "press", "say", "seek",
-                      "tap", "timeline", "watching"]);
+                     ["controls", "firstframe", "gameended", "gamestarted", "lifelost", "newgame",
+                      "press", "say", "seek", "setcontrol", "tap", "timeline", "watching"]);
     for (const [name, {senders, hearers}] of Object.entries(events)) {
         for (const f of [...senders, ...hearers])
             assert.ok(f === "the program" || fs.existsSync(path.join(root, f)),
@@ -123,6 +123,9 @@ test("web.cmake links every library and copies every script the page loads", () 
                        .match(/web\/library_\w+\.js/g);
     assert.deepEqual(linked.sort(), libraries.slice().sort());
     const copied = rules.match(/foreach\(file ([^)]*)\)\s+configure_file/)[1].split(/\s+/);
+    // The page itself is written once the game is built, with the sizes of its files.
+    if (/-DTEMPLATE=\$\{CMAKE_SOURCE_DIR\}\/web\/index\.html/.test(rules))
+        copied.push("index.html");
     const loaded = [...read("web/index.html").matchAll(/<script[^>]* src="([^"]+)"/g)]
                        .map((m) => m[1])
                        .filter((src) => src !== "korbeth-td.js"); // the build's own

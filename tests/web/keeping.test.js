@@ -153,9 +153,10 @@ async function firstwave(page) {
 }
 
 // Holds the game still with the window's own P, which no recording holds, and returns the
-// state it stands at, once the page has kept it there.
+// state it stands at, once the page has kept it there. A tab behind another holds already: a
+// hidden page pauses itself.
 async function hold(page) {
-    await page.keyboard.press("p");
+    if (!(await page.evaluate(() => document.hidden))) await page.keyboard.press("p");
     await h.until(async () => h.pausedshown(await h.frame(page)), () => "\"PAUSED\"");
     return page.evaluate(() => Module.state);
 }

@@ -156,6 +156,9 @@ describe("a short game played by the controller alone", () => {
     before(async () => {
         // The pad was plugged in before the page opened.
         page = await h.open(session, "?testpad&music=0", desktop, gamepadstub);
+        // The program opens the pad it finds as its window's first frame ends, and takes the
+        // buttons held then as the pad stands: the page may show that frame before.
+        await afterflips(page, 10);
         pad = hands(page);
     });
     after(() => page.close());
@@ -202,7 +205,7 @@ describe("a short game played by the controller alone", () => {
         // The program ends with the press: only the page reads its release.
         await hands(page, false).press("a");
         await h.until(async () => (await statusline(page)) ===
-                                  "Game ended. Reload the page to play again.",
+                                  "Game ended.",
                       () => "A to end the game");
         assert.deepEqual(page.errors, []);
     });
@@ -345,7 +348,7 @@ describe("the page's own dialogs answer the controller", () => {
              // The program ends with the press: only the page reads its release.
              await hands(page, false).press("a");
              await h.until(async () => (await statusline(page)) ===
-                                       "Game ended. Reload the page to play again.",
+                                       "Game ended.",
                            () => "A on \"End it\" to end the game");
              assert.deepEqual(page.errors, []);
              await page.close();

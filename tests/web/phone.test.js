@@ -130,17 +130,19 @@ describe("a short game on a phone held sideways, by taps alone", () => {
         await h.snapshot(page, "phone-landscape-wave");
     });
 
-    test("the pause button shows \"PAUSED\" and stops the flips; again, the game goes on",
+    test("the pause button shows \"PAUSED\" and the menu and stops the flips; Resume goes on",
          async () => {
              await h.tapon(page, "#pause");
              await h.until(async () => h.pausedshown(await h.frame(page)),
                            () => "\"PAUSED\" over the frame");
              assert.equal(await pressed("pause"), "true");
+             assert.ok(await page.$eval("#menu", (d) => d.open), "no menu over the paused game");
              const held = await flips();
              // Holding still can only be seen over a stretch of time: a second is plenty.
              await new Promise((r) => setTimeout(r, 1000));
              assert.equal(await flips(), held, "the game flipped while paused");
-             await h.tapon(page, "#pause");
+             await h.snapshot(page, "phone-landscape-menu");
+             await h.tapon(page, "#resume");
              await h.until(async () => (await flips()) > held + 10, () => "the game to go on");
              assert.equal(await pressed("pause"), "false");
          });
@@ -188,7 +190,7 @@ describe("a short game on a phone held sideways, by taps alone", () => {
         await h.until(asking, () => "the question again");
         await h.tapon(page, "#endask button[value=end]");
         await h.until(() => page.evaluate(() => document.getElementById("status").textContent ===
-                                                "Game ended. Reload the page to play again."),
+                                                "Game ended."),
                       () => "the page to say the game ended");
         assert.ok(await page.$eval("#wave", (b) => b.disabled), "buttons work after the end");
         assert.deepEqual(page.errors, []);
@@ -266,5 +268,34 @@ test("no browser gesture over the game; the help line's text stays selectable", 
     await page.touchscreen.touchMove(c.left + 100, c.top + 160);
     await page.touchscreen.touchEnd();
     assert.deepEqual(await page.evaluate(() => window.slides), [true]);
+    await page.close();
+});
+
+// The hints of a phone go once they have served: the sound's with the first tap that starts
+// it, the zoom's for good once it has been said.
+test("the zoom is said once, ever; the sound's hint goes once the sound has started", async () => {
+    const page = await h.open(session, "", landscape);
+    const shown = (id) => page.$eval(`#${id}`, (e) =>
+        e.getClientRects().length > 0 && getComputedStyle(e).visibility === "visible");
+    assert.ok(await shown("zoomhint"), "the zoom is not said on the first visit");
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.ok(await shown("soundhint"), "the sound's hint is gone before the sound started");
+    // A tap beside the picture, which starts no game (one kept would be offered at the reload).
+    const c = (await boxes(page)).canvas;
+    await page.touchscreen.tap(c.left / 2, (c.top + c.bottom) / 2);
+    await h.until(async () => !(await shown("soundhint")), () => "the sound's hint to go");
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running");
+    // Two fingers on the picture: it has served.
+    const cdp = await page.createCDPSession();
+    const fingers = (type, points) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: points});
+    await fingers("touchStart", [{x: c.left + 100, y: c.top + 100, id: 1},
+                                 {x: c.left + 200, y: c.top + 150, id: 2}]);
+    await fingers("touchEnd", []);
+    await h.until(async () => !(await shown("zoomhint")), () => "the zoom's hint to go");
+    await page.reload();
+    await h.until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
+                  () => "the first frame after the reload");
+    assert.equal(await shown("zoomhint"), false, "the zoom is said again after a reload");
+    assert.deepEqual(page.errors, []);
     await page.close();
 });

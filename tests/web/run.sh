@@ -3,6 +3,8 @@
 # Debian's headless Chromium. Needs scripts/web's build-web/ and a native build's tdsim in
 # build/ (other folders through KORBETH_WEB_BUILD and KORBETH_NATIVE_BUILD).
 #   tests/web/run.sh [TEST FILE...]      all of tests/web/*.test.js when none is named
+# With KORBETH_WEB_CHECKED=1 the page tests play the checked build (build-web/checked, with
+# Emscripten's assertions) in place of the site's (helpers.js).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/deps.sh"

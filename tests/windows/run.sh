@@ -66,6 +66,11 @@ for text in README.txt LICENSE.txt; do
         fail "$text does not end every line with CR LF"
 done
 grep -q "$version" "$game/README.txt" || fail "README.txt does not name version $version"
+# Every key of the window, as a player looks each up in the README's list.
+for key in P Pause F M - = '[' ']' N F11 Alt+Enter I; do
+    grep -qE "^  (.* )?$(printf '%s' "$key" | sed 's/[][+]/\\&/g')( |$)" "$game/README.txt" ||
+        fail "README.txt's keys do not name $key"
+done
 
 # Only Windows's own DLLs are imported; the game is a window program, the runner a console one;
 # both carry their version, and the game its icon, as resources.
@@ -84,8 +89,18 @@ grep -q "^Subsystem.*(Windows GUI)" <(x86_64-w64-mingw32-objdump -p "$game/korbe
     fail "korbeth-td.exe is not a window program"
 grep -q "^Subsystem.*(Windows CUI)" <(x86_64-w64-mingw32-objdump -p "$game/tools/tdsim.exe") ||
     fail "tdsim.exe is not a console program"
-# The icon's image (after the file's 22-byte header) is stored whole among the resources.
-od -An -v -tx1 "$win/korbeth-td.ico" | tr -d ' \n' | cut -c45-300 >"$work/icon"
+# The icon holds each size Explorer, the Start menu and the taskbar ask for, read from its
+# directory (16 bytes an image after a 6-byte header; a side of 256 is written 0).
+od -An -v -tu1 "$win/korbeth-td.ico" | tr -s ' \n' '\n' | sed '/^$/d' >"$work/icobytes"
+images=$(sed -n 5p "$work/icobytes")
+sizes=$(for ((i = 0; i < images; i++)); do sed -n "$((7 + 16 * i))p" "$work/icobytes"; done |
+    sed 's/^0$/256/' | sort -n | tr '\n' ' ')
+for want in 16 24 32 48 256; do
+    [[ " $sizes" == *" $want "* ]] || fail "the icon holds no $want-pixel image (it holds $sizes)"
+done
+# The icon's first image (where its directory says) is stored whole among the resources.
+first=$(od -An -j18 -N4 -tu4 "$win/korbeth-td.ico" | tr -d ' ')
+od -An -v -tx1 -j"$first" -N200 "$win/korbeth-td.ico" | tr -d ' \n' >"$work/icon"
 od -An -v -tx1 "$game/korbeth-td.exe" | tr -d ' \n' | grep -qFf "$work/icon" ||
     fail "korbeth-td.exe does not carry the game's icon"
 say "the zip holds the programs, the data and the texts; only Windows's DLLs are imported"
@@ -93,6 +108,25 @@ say "the zip holds the programs, the data and the texts; only Windows's DLLs are
 # --- Wine, in a prefix of its own.
 timeout 600 "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
 run() { (cd "$game" && "$wine" "$@"); }
+# The games' settings, the Windows game's in %APPDATA%\korbeth-td and the Linux game's in a
+# folder of this test's own (never the user's), as the tests here expect them: Escape ends at
+# once, and no first start's hint stands over the pixels they compare. (The question Escape asks
+# otherwise is the window's own, tried in the Linux game's tests.)
+app_data=$("$wine" cmd /c echo %APPDATA% 2>/dev/null | unix)
+settings=$("$wine" winepath -u "$app_data\\korbeth-td" 2>/dev/null | unix)
+[ -n "$settings" ] || fail "winepath cannot place $app_data\\korbeth-td"
+export XDG_CONFIG_HOME=$work/config
+for folder in "$settings" "$XDG_CONFIG_HOME/korbeth-td"; do
+    mkdir -p "$folder"
+    printf '# the tests\x27 own\nconfirm_before_ending = off\n' >"$folder/settings.ini"
+done
+
+# --help names the games folder as a Windows player finds it, not Linux's.
+run korbeth-td.exe --help </dev/null >"$work/help" 2>&1 || fail "korbeth-td.exe --help failed"
+grep -qF '(%LOCALAPPDATA%\korbeth-td\games\)' "$work/help" ||
+    { cat "$work/help"; fail "--help does not name %LOCALAPPDATA%\\korbeth-td\\games\\"; }
+! grep -q XDG "$work/help" || fail "--help names the XDG folders on Windows"
+say "--help names %LOCALAPPDATA%\\korbeth-td\\games\\"
 
 # --- The runner: every demo passes through exactly the native runner's states (every entity,
 # every second), ends in the same one and meets its golden.
