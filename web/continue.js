@@ -604,7 +604,14 @@
         await keep();
         release(game.id);
         Object.assign(game, {bytes: 0, chunks: 0, flipat: -1, flip: "", level: 0, version: "",
-                             replaces: null, continuing: false, live: false, kept: null});
+                             replaces: null, continuing: false, live: false, kept: null,
+                             snapat: 0});
+        // The ended game's snapshots are not the next game's.
+        try {
+            Module.FS.unlink(kSnap);
+        } catch {
+            // It kept none.
+        }
         offered = null;
         game.id = Date.now().toString(36) + "-" + Math.random().toString(36).slice(2, 8);
         game.started = Date.now();

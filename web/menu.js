@@ -97,7 +97,11 @@
     // hears them (a browser still does what each key does to the control in focus).
     const pausekey = (e) => (e.key === "p" || e.key === "P" || e.key === "Pause") && !e.ctrlKey &&
                             !e.altKey && !e.metaKey;
+    // A watched recording's timeline (watch.js's slider), in hand while the menu stands, keeps
+    // the window's timeline keys: stepping a paused recording is what the pause is for there.
+    const timelinekey = (e) => watching && menu.open && e.target && e.target.id === "seekbar";
     addEventListener("keydown", (e) => {
+        if (timelinekey(e)) return;
         if (menu.open || ask.open) {
             e.stopPropagation();
             if (menu.open && (pausekey(e) || e.key === "Escape")) {
@@ -117,7 +121,7 @@
     // key's release (Space on a button or a box).
     for (const type of ["keypress", "keyup"])
         addEventListener(type, (e) => {
-            if (menu.open || ask.open || pausekey(e)) e.stopPropagation();
+            if (!timelinekey(e) && (menu.open || ask.open || pausekey(e))) e.stopPropagation();
         }, {capture: true});
 
     // ---- A page nobody sees pauses ----
