@@ -55,7 +55,8 @@
         // The window paused by its own (a controller's Start, a controller pulled out): the menu
         // shows, as for the page's Pause. Not for a page hidden, which comes back to "PAUSED",
         // nor for the question before the end. Resumed by the window, it goes.
-        if (controls.paused && !was && !asking && !document.hidden && !menu.open) open();
+        if (controls.paused && !was && !asking && !document.hidden && !menu.open && !watching)
+            open();
         if (!controls.paused && menu.open) menu.close();
     });
     addEventListener("gameended", () => {
@@ -66,6 +67,12 @@
 
     // ---- Opening and closing ----
 
+    // A recording watched pauses with "PAUSED" alone, as in the window: its keys are the
+    // timeline's (a frame back and on, while paused), and the slider stands where the menu would.
+    function pause() {
+        if (watching) set("paused", 1);
+        else open();
+    }
     function open() {
         if (ended || !started || menu.open) return;
         show();
@@ -89,7 +96,7 @@
     element("pause").addEventListener("click", (e) => {
         e.currentTarget.blur();
         if (controls.paused) set("paused", 0);
-        else open();
+        else pause();
     });
 
     // The window's P and Pause are the menu's in the page, and the keys typed into a dialog of
@@ -97,11 +104,7 @@
     // hears them (a browser still does what each key does to the control in focus).
     const pausekey = (e) => (e.key === "p" || e.key === "P" || e.key === "Pause") && !e.ctrlKey &&
                             !e.altKey && !e.metaKey;
-    // A watched recording's timeline (watch.js's slider), in hand while the menu stands, keeps
-    // the window's timeline keys: stepping a paused recording is what the pause is for there.
-    const timelinekey = (e) => watching && menu.open && e.target && e.target.id === "seekbar";
     addEventListener("keydown", (e) => {
-        if (timelinekey(e)) return;
         if (menu.open || ask.open) {
             e.stopPropagation();
             if (menu.open && (pausekey(e) || e.key === "Escape")) {
@@ -115,13 +118,13 @@
         e.preventDefault();
         if (e.repeat) return;
         if (controls.paused) set("paused", 0);
-        else open();
+        else pause();
     }, {capture: true});
     // SDL cancels what a browser does on a key press (Enter on a button presses it) and on a
     // key's release (Space on a button or a box).
     for (const type of ["keypress", "keyup"])
         addEventListener(type, (e) => {
-            if (!timelinekey(e) && (menu.open || ask.open || pausekey(e))) e.stopPropagation();
+            if (menu.open || ask.open || pausekey(e)) e.stopPropagation();
         }, {capture: true});
 
     // ---- A page nobody sees pauses ----
