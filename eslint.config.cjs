@@ -29,6 +29,7 @@ const emscripten = {
     _websetmuted: "readonly",
     _websetcrisp: "readonly",
     _websetpausehidden: "readonly",
+    callMain: "readonly",
 };
 
 // web/service-worker.js is the template web/worker.cmake fills in: its list of the site's files

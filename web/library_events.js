@@ -90,8 +90,13 @@ mergeInto(LibraryManager.library, {
                 var set = setters[e.detail.name];
                 if (set) set(Number(e.detail.value));
             });
+            Module.startnewgame = function() {
+                Module.rested = Module.newgameasked = false;
+                callMain(Module.arguments || []);
+            };
             addEventListener("newgame", function() {
                 Module.newgameasked = true;
+                if (Module.rested) setTimeout(Module.startnewgame);
             });
         }
         var readGameFile = function(path, from, length) {
@@ -117,11 +122,14 @@ mergeInto(LibraryManager.library, {
         dispatchEvent(new CustomEvent("gamestarted", {detail: {readGameFile: readGameFile}}));
     },
 
-    // Whether "newgame" came since the last call.
-    webnewgameasked: function() {
-        var asked = !!Module.newgameasked;
-        Module.newgameasked = false;
-        return asked ? 1 : 0;
+    // Sleeps for good, never woken: the ended game's stack is left as it stands. A "newgame"
+    // from then on runs the program again from its main, once the sleep has taken
+    // the ended game's stack off, in a turn of the browser's own.
+    webrest: function() {
+        return Asyncify.handleSleep(function() {
+            Module.rested = true;
+            if (Module.newgameasked) setTimeout(Module.startnewgame);
+        });
     },
 
     // Sends "controls".

@@ -130,7 +130,7 @@ set_target_properties(korbeth-td PROPERTIES
 # The page reaches the file system (a recording to watch) and holds the start until it is there.
 set(KORBETH_PAGE_LINK
   -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-  -sASYNCIFY_IMPORTS=webnextframe,webwaitshown,webhop
+  -sASYNCIFY_IMPORTS=webnextframe,webwaitshown,webhop,webrest
   -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_REMOVE=SDL_AtomicLock
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency

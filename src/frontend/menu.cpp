@@ -189,7 +189,7 @@ void DrawMenu(Painter& p) {
         centred(p, "Any key or click: back", kCanvasH - 70, 1, 200);
         return;
     }
-    p.fill({kPanelX, kPanelY, kPanelW, kPitch * kMenuLines + 8}, {0, 0, 0, 200}, true);
+    p.fill({kPanelX, kPanelY, kPanelW, kPitch * kMenuLines + 8}, {0, 0, 0, 235}, true);
     for (int i = 0; i < kMenuLines; i++) {
         float y = liney(i);
         bool chosen = i == at;

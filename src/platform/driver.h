@@ -81,7 +81,7 @@ void SetDriver(Driver* driver);
 // benchmarks. The platform never includes the game, so the game hands it over.
 void SetStateProbe(uint64_t (*checksum)());
 
-// Where the program starts over when, after the end, the player asks for another game in the
-// same place (a web page's "New game"): called with the window closed and the platform reset,
-// and never returns. Without it, the end is final.
-void SetNewGame(void (*start)());
+// True when this run of the program follows its own end in the same place, as a web page's
+// "New game" starts it again; the window is then closed as at the end and the platform reset
+// here, the player's settings kept as they were. False for a program's first run.
+bool StartOver();

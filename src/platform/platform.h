@@ -148,6 +148,8 @@ bool AtTerminal();
 // shows how to find them. A damaged file, or a folder that cannot be written, is said on stderr
 // and never stops the game. Without this call (the replay runner, the tests) nothing is kept.
 void LoadSettings();
+// The settings' folder as a player of this machine names it, for --help.
+std::string ConfigFolderNamed();
 // The fast-forward factor (1, 2 or 4) to start with, and whole-number scaling when
 // `integerscale` (else as the settings have it), for this run only: never kept as settings.
 // The window's keys F and I, and its menu, change them later.

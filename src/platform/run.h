@@ -17,7 +17,7 @@ extern Backend gBackend;
 
 extern Driver* gDriver;           // or nullptr: the player alone
 extern uint64_t (*gStateProbe)(); // the game's checksum, for a web page; or nullptr
-extern void (*gNewGame)();        // where the program starts over for a new game; or nullptr
+extern bool gEnded;               // the program ended in a place it may start over in (a page)
 inline Feed CurrentFeed() { return gDriver ? gDriver->feed() : Feed::Player; }
 // The game is on its way to a snapshot (SetUnwinding): what it runs is forgotten.
 extern bool gUnwinding;

@@ -37,7 +37,7 @@ int64_t gVirtualMillis = 0;
 std::function<void()> gFlipHook;
 Driver* gDriver = nullptr;
 uint64_t (*gStateProbe)() = nullptr;
-void (*gNewGame)() = nullptr;
+bool gEnded = false;
 uint64_t gFlips = 0;
 bool gFrameHeld = false;
 bool gUnwinding = false;
@@ -280,10 +280,20 @@ void SetDriver(Driver* driver) {
     gFrameHeld = driver && driver->screenheld(gFlips);
 }
 void SetStateProbe(uint64_t (*checksum)()) { gStateProbe = checksum; }
-void SetNewGame(void (*start)()) { gNewGame = start; }
+bool StartOver() {
+    if (!gEnded) return false;
+    gEnded = false;
+    WindowControls kept = gControls;
+    WindowClose();
+    PlatformReset();
+    gControls = kept;
+    gControls.paused = false;
+    return true;
+}
 
 std::string StateFolder() { return TargetStateFolder(); }
 std::string StateFolderNamed(const std::string& within) { return TargetStateFolderNamed(within); }
+std::string ConfigFolderNamed() { return TargetConfigFolderNamed(); }
 bool LockFile(std::FILE* file, bool exclusive) { return TargetLockFile(file, exclusive); }
 bool MakeNewFile(const std::string& path) { return TargetMakeNewFile(path); }
 

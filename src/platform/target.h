@@ -38,6 +38,9 @@ std::string TargetStateFolderNamed(const std::string& within);
 // call: $XDG_CONFIG_HOME/korbeth-td/ or ~/.config/korbeth-td/ on Linux, %APPDATA%/korbeth-td/ on
 // Windows; "" where there is none (a web page keeps them in the browser's storage instead).
 std::string TargetConfigFolder();
+// That folder as a player of this machine names it, for --help: "$XDG_CONFIG_HOME/korbeth-td/,
+// by default ~/.config/korbeth-td/" on Linux, "%APPDATA%\korbeth-td\" on Windows.
+std::string TargetConfigFolderNamed();
 
 // Puts the file `from` in place of `to` in one step, so that a reader finds either the old file
 // or the new one whole; false with errno otherwise.

@@ -85,6 +85,10 @@ std::string TargetConfigFolder() {
     return config.empty() ? below(std::getenv("HOME"), "/.config/korbeth-td/") : config;
 }
 
+std::string TargetConfigFolderNamed() {
+    return "$XDG_CONFIG_HOME/korbeth-td/, by default ~/.config/korbeth-td/";
+}
+
 bool TargetReplaceFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }

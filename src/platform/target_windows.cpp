@@ -135,6 +135,7 @@ std::string userfolder(const char* name) {
 std::string TargetStateFolder() { return userfolder("LOCALAPPDATA"); }
 // Settings roam with the user, as Windows keeps them in the roaming profile's AppData.
 std::string TargetConfigFolder() { return userfolder("APPDATA"); }
+std::string TargetConfigFolderNamed() { return "%APPDATA%\\korbeth-td\\"; }
 
 bool TargetReplaceFile(const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

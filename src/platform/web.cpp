@@ -77,6 +77,7 @@ std::string TargetStateFolderNamed(const std::string&) { return ""; }
 
 // Nor its settings, which the browser's storage keeps (TargetLoadSettings).
 std::string TargetConfigFolder() { return ""; }
+std::string TargetConfigFolderNamed() { return ""; }
 bool TargetReplaceFile(const std::string&, const std::string&) {
     errno = ENOSYS;
     return false;
@@ -227,17 +228,13 @@ void TargetEnd(int status) {
     webflush();
     SoundClose();
     webended(status, outcome.c_str());
-    // Until the page asks for another game, if ever ("newgame"): then the window closes as it
-    // would at the end, and the program starts over.
-    // The player's settings stay as they were. The game that ended is left where it stands on
-    // the stack, never to go on: a page's program has no exceptions to unwind it with.
-    while (!gNewGame || !webnewgameasked()) emscripten_sleep(100);
-    WindowControls kept = gControls;
-    WindowClose();
-    PlatformReset();
-    gControls = kept;
-    gControls.paused = false;
-    gNewGame();
+    // The ended game rests here for good, its stack never to go on: a page's program has no
+    // exceptions to unwind it with. The next game, if the page asks for one ("newgame"), is the
+    // program run again from its main on a stack of its own (StartOver says so to it): begun
+    // from here, through a pointer, its waits could not be paused and resumed, since Asyncify
+    // follows no call through a pointer.
+    gEnded = true;
+    webrest();
     std::abort();
 }
 

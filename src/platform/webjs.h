@@ -41,8 +41,9 @@ void webended(int status, const char* outcome);
 // Sends "timeline": a watched recording stands at flip `at` of `last`, its levels starting at
 // the `count` flips of `levels`. Hears "seek", which goes to webseek (webpage.cpp).
 void webtimeline(double at, double last, const double* levels, int count);
-// Returns 1 once after each "newgame" the page has sent: the player asks for another game.
-int webnewgameasked();
+// Sleeps for good: the ended game's stack is never resumed. From then on "newgame" runs the
+// program again from its main, on a stack of its own.
+void webrest();
 // Sends "lifelost": an enemy took a life at (x, y) of the canvas, pixels.
 void weblifelost(double x, double y);
 

@@ -7,6 +7,7 @@
 #include "frontend/timeline.h"
 #include "music/mixing.h"
 #include "platform/platform.h"
+#include "platform/run.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 
@@ -108,10 +109,12 @@ bool TimelineKey(const SDL_KeyboardEvent& e) {
 }
 
 // The pause opens the menu; a pause of the window's own (a controller pulled out, a minimised
-// window, a replay's --pause-at) shows "PAUSED" alone, and either goes on at P.
+// window, a replay's --pause-at) shows "PAUSED" alone, and either goes on at P. So does a
+// recording's, watched: its keys are the timeline's, and the bar stands where the menu would.
 void WindowTogglePause() {
     gControls.paused = !gControls.paused;
-    if (gControls.paused)
+    Feed f = CurrentFeed();
+    if (gControls.paused && f != Feed::Driver && f != Feed::Unseen)
         OpenMenu();
     else
         CloseMenu();

@@ -87,9 +87,9 @@ const char* kHelp =
     "\n"
     "settings: the volumes, sound and music off, full screen, crisp pixels, the window's\n"
     "size, whether Escape asks and whether a minimised window pauses are kept from one\n"
-    "start to the next in settings.ini in your settings folder ($XDG_CONFIG_HOME/korbeth-td/,\n"
-    "by default ~/.config/korbeth-td/), written whenever one changes; the options above win\n"
-    "for their run and are not kept.\n"
+    "start to the next in settings.ini in your settings folder\n"
+    "(@SETTINGS@),\n"
+    "written whenever one changes; the options above win for their run and are not kept.\n"
     "\n"
     "exit status: 0 when the game ends (a watched replay: every checksum matched); 1 a fatal\n"
     "error; 2 a bad option or replay file; 3 a watched or continued replay differed from its\n"
@@ -131,9 +131,10 @@ Options options(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
-            // The games folder as this machine's players name it.
+            // The games' and the settings' folders as this machine's players name them.
             std::string help = kHelp;
             help.replace(help.find("@GAMES@"), 7, GamesFolderNamed());
+            help.replace(help.find("@SETTINGS@"), 10, ConfigFolderNamed());
             std::fputs(help.c_str(), stdout);
             std::exit(0);
         } else if (a == "--record") {
@@ -241,14 +242,6 @@ void recordnew(const Options& o) {
     gamemain();
 }
 
-int givenargc = 0;
-char** givenargv = nullptr;
-void startover() { run(givenargc, givenargv, true); }
-
 } // namespace
 
-int main(int argc, char** argv) {
-    givenargc = argc, givenargv = argv;
-    SetNewGame(startover);
-    run(argc, argv, false);
-}
+int main(int argc, char** argv) { run(argc, argv, StartOver()); }

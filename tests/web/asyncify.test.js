@@ -4,7 +4,8 @@
 // reach a wait by direct calls: a new wait reached through a pointer (a table, a virtual call, a
 // std::function) fails here. The page's waits are played: the title's, the frames' (the
 // browser's frames and the hop between them), a fast-forwarded frame's timer, the pause's, and
-// the end's, of a game and of a watched recording, past its first waking. Any page test runs on
+// the end's, of a game and of a watched recording, and a new game's after the end, which runs
+// on a stack of its own while the ended game's rests for good. Any page test runs on
 // the checked build too with KORBETH_WEB_CHECKED=1 (tests/web/run.sh FILE).
 "use strict";
 const assert = require("node:assert");
@@ -34,9 +35,6 @@ async function ended(page, news) {
                       said = await page.$eval("#status", (e) => e.textContent)),
                   () => `the page to say "${news}", not "${said}" ` +
                         `(errors: ${page.errors.join("; ") || "none"})`);
-    // The end waits for good, woken each second (web.cpp): past a waking, that wait has come
-    // back whole, or the page has stopped.
-    await new Promise((r) => setTimeout(r, 2500));
     assert.deepEqual(page.errors, [], `the page stopped: ${page.errors.join("; ")}`);
 }
 
@@ -58,7 +56,14 @@ test("the title, a wave, the pause, fast-forward and Escape, on the checked buil
     await page.keyboard.press("f"); // back to the game's own speed
     await plays(page, 30, "frames at the game's own speed again");
     await page.keyboard.press("Escape");
+    await page.keyboard.press("Escape"); // the first asks
     await ended(page, "^Game ended");
+    // The next game's waits, begun on a stack of its own while the ended game's rests.
+    await h.until(() => page.$eval("#newgame", (b) => !b.hidden), () => "the New game button");
+    await page.click("#newgame");
+    await plays(page, 60, "the new game's title");
+    await h.click(page, 400, 300);
+    await plays(page, 30, "the new game's frames");
     await page.close();
 });
 

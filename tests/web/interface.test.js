@@ -108,7 +108,7 @@ test("the libraries' functions are those webjs.h declares, each with as many arg
 
 test("the functions the program waits in are named to Asyncify, and no others", () => {
     const waits = Object.entries(libraryfunctions())
-                      .filter(([, {body}]) => body.includes("Asyncify.handleAsync"))
+                      .filter(([, {body}]) => /Asyncify\.handle(?:Async|Sleep)/.test(body))
                       .map(([name]) => name);
     assert.ok(waits.includes("webnextframe"), `waits: ${waits}`);
     const rules = read("web/web.cmake");

@@ -206,6 +206,11 @@ test("Sound and Music off are still off after a reload", async () => {
         const c = await controls(page);
         return c.muted && c.music === 0;
     }, () => "the sound and the music off");
+    // Kept once the program has seen them change, at its next frame.
+    await h.until(() => page.evaluate(() => {
+        const kept = localStorage.getItem("korbeth-td.settings") || "";
+        return /^sound_off = on$/m.test(kept) && /^music_off = on$/m.test(kept);
+    }), () => "the settings kept");
     await page.reload();
     await h.until(() => page.evaluate(() => Module.flips && Module.flips.count > 0 && window.told),
                   () => "the first frame after the reload");
