@@ -481,7 +481,11 @@ void Session::tellcontinued(int64_t tick) {
 bool RecordGame(const std::string& path, std::string& error) {
     std::FILE* f = takerecording(path, error);
     if (!f) return false;
-    fresh().rec.start(f, path, recordingheader(), recordingflipat(), 0, 0);
+    Session& s = fresh();
+    s.rec.start(f, path, recordingheader(), recordingflipat(), 0, 0);
+    // Its snapshots go beside it, so that it continues at once: the page's games are recorded
+    // so, and a game recorded into a file of one's own is continued as a kept one is.
+    s.keepsnaps = true;
     return true;
 }
 
@@ -499,7 +503,6 @@ bool KeepNewGame(std::string& error) {
         return true;
     }
     current->keptnew = true;
-    current->keepsnaps = true;
     DropOldGames();
     return true;
 }
