@@ -410,6 +410,7 @@ const Owned kState[] = {
      "kept: the program ended and may start over in its place; StartOver takes it"},
     {"platform/system.cpp", "gFlips", "reset by PlatformReset through resetrun()"},
     {"platform/system.cpp", "gFrameHeld", "reset by PlatformReset through resetrun()"},
+    {"platform/system.cpp", "gUnwinding", "reset by PlatformReset through resetrun()"},
     {"platform/system.cpp", "gDataFolders",
      "kept: found by PlatformInit, with the runner's own put first after it"},
     {"platform/system.cpp", "gCaption", "reset by PlatformReset through resetrun()"},

@@ -83,10 +83,11 @@ Played play(const Game& g, const std::vector<int64_t>& at = {}, const std::strin
     HeadlessSetFlipHook([&] {
         int64_t tick = int64_t(HeadlessFlips());
         if (!jumped) {
-            // Unwound from the title's first flip to the shell, which restores the snapshot.
+            // Taken from the title's first flip out to the shell, which restores the snapshot.
             jumped = true;
             player.rewind(fromflip);
-            throw Rewind{from};
+            askrewind(from);
+            return;
         }
         Next n = player.flipped(tick, player.wantsum(tick) ? statechecksum() : 0);
         r.sums[size_t(tick)] = statechecksum();

@@ -135,7 +135,8 @@ SimResult simulate(Player& player, const SimOptions& options) {
             std::string why;
             if (!readsnapshot(options.snapshot, info, why)) throw ProgramExit{2, why};
             player.rewind(info.flip);
-            throw Rewind{options.snapshot};
+            askrewind(options.snapshot);
+            return;
         }
         int64_t tick = int64_t(HeadlessFlips());
         if (options.onflip) options.onflip(uint64_t(tick));

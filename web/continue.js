@@ -2,8 +2,11 @@
 // this adds what the file has gained to the browser's IndexedDB every second and whenever the
 // page is hidden, so that a closed tab, a reload or a phone that drops the page loses at most a
 // second, and a long game costs no more to keep than a short one. Each tab keeps its own game.
-// Opened with an unfinished game kept, the page offers to continue the latest (the program
-// replays it and plays on, as korbeth-td --continue does) or to start a new game, and says if
+// Beside a game's text the page keeps the snapshots the program writes next to its recording
+// (game.snap), so that continuing it starts from the newest the recording vouches for instead of
+// replaying it all; the program checks them, and one that does not read or does not match is
+// passed over. Opened with an unfinished game kept, the page offers to continue the latest (the
+// program replays it and plays on, as korbeth-td --continue does) or to start a new game, and says if
 // more are kept; a game that this version cannot continue is offered once as a file, then
 // dropped. "Save recording" saves the game so far as a file that tdsim and korbeth-td --play
 // play; where the browser cannot keep the game (its storage full or turned off), the page says
@@ -24,8 +27,11 @@
     const kFolder = "/games";
     const kFile = kFolder + "/game.txt";   // where the program records the game
     const kResumed = kFolder + "/kept.txt"; // the kept game given to --continue
+    const kSnap = kFolder + "/game.snap";   // the snapshots the program keeps beside kFile
+    const kResumedSnap = "kept.snap";       // and those it looks for beside kResumed
     // The browser's storage. IndexedDB holds every game: a record of what is known of each in
-    // "games" and its text, piece by piece as it was added, in "chunks" under [id, n].
+    // "games" and its text, piece by piece as it was added, in "chunks" under [id, n], with its
+    // snapshot file's bytes in "chunks" under [id, -1].
     const kBase = "korbeth-td-games", kGames = "games", kChunks = "chunks";
     const kLock = "korbeth-td.game.";  // Web Locks: a game being played in a tab, by its id
     const kTab = "korbeth-td.tab";     // sessionStorage: the id this tab played, across reloads
@@ -45,7 +51,8 @@
     // it takes the place of once its first piece is kept (a new game over the one offered, or
     // a continued one over what it continued); `live` once the program has written to it.
     const game = {id: "", bytes: 0, chunks: 0, flipat: -1, flip: "", level: 0, version: "",
-                  started: 0, replaces: null, continuing: false, live: false, kept: null};
+                  started: 0, replaces: null, continuing: false, live: false, kept: null,
+                  snapat: 0};
 
     // The program reads its arguments when main starts: they are added to this array then.
     Module.arguments = Module.arguments || [];
@@ -106,6 +113,7 @@
         return base().then(run);
     }
     const pieces = (id) => IDBKeyRange.bound([id, 0], [id, Infinity]);
+    const snapkey = (id) => [id, -1];
 
     // A kept game's whole text, with the flip it stands at in its header.
     async function wholetext(g) {
@@ -151,7 +159,7 @@
     }
 
     function drop(games, chunks, id) {
-        chunks.delete(pieces(id));
+        chunks.delete(IDBKeyRange.bound(snapkey(id), [id, Infinity]));
         games.delete(id);
     }
 
@@ -318,7 +326,15 @@
     // Starts the program: continuing game `id` (its text in kResumed) or a new game, which
     // takes the place of `replaces` once kept.
     async function go(args, id, replaces, text) {
-        if (text !== null && id) Module.FS_createDataFile(kFolder, "kept.txt", text, true, true);
+        if (text !== null && id) {
+            Module.FS_createDataFile(kFolder, "kept.txt", text, true, true);
+            // Without its snapshots (none kept, or the storage failing) the game is replayed
+            // from its start.
+            const snap = await within("readonly", (games, chunks) => chunks.get(snapkey(id)))
+                                 .catch(() => null);
+            if (snap instanceof Uint8Array)
+                Module.FS_createDataFile(kFolder, kResumedSnap, snap, true, true);
+        }
         game.id = id || Date.now().toString(36) + "-" + Math.random().toString(36).slice(2, 8);
         game.replaces = replaces;
         game.continuing = !!id;
@@ -353,8 +369,20 @@
             game.version = versionof(text);
         }
         const flip = game.flipat < 0 ? "" : read(kFile, game.flipat, 10);
-        if (!text && flip === game.flip) return null;
-        return {text, flip};
+        const snap = newsnap();
+        if (!text && flip === game.flip && !snap) return null;
+        return {text, flip, snap};
+    }
+
+    // The program's snapshot file when it has been written again since it was last kept, with
+    // when; null when it has not (or there is none yet).
+    function newsnap() {
+        try {
+            const at = Module.FS.stat(kSnap).mtime.getTime();
+            return at === game.snapat ? null : {at, bytes: Module.FS.readFile(kSnap)};
+        } catch {
+            return null;
+        }
     }
 
     async function keep() {
@@ -372,7 +400,9 @@
                 if (first && game.replaces) drop(games, chunks, game.replaces);
                 if (news.text) append(games, chunks, g, g.bytes, news.text, news.flip);
                 else games.put({...g, saved: Date.now(), flip: news.flip});
+                if (news.snap) chunks.put(news.snap.bytes, snapkey(g.id));
             });
+            if (news.snap) game.snapat = news.snap.at;
             if (first && offered) offered = null;
             game.live = true;
             game.flip = news.flip;
@@ -574,7 +604,14 @@
         await keep();
         release(game.id);
         Object.assign(game, {bytes: 0, chunks: 0, flipat: -1, flip: "", level: 0, version: "",
-                             replaces: null, continuing: false, live: false, kept: null});
+                             replaces: null, continuing: false, live: false, kept: null,
+                             snapat: 0});
+        // The ended game's snapshots are not the next game's.
+        try {
+            Module.FS.unlink(kSnap);
+        } catch {
+            // It kept none.
+        }
         offered = null;
         game.id = Date.now().toString(36) + "-" + Math.random().toString(36).slice(2, 8);
         game.started = Date.now();

@@ -55,7 +55,8 @@
         // The window paused by its own (a controller's Start, a controller pulled out): the menu
         // shows, as for the page's Pause. Not for a page hidden, which comes back to "PAUSED",
         // nor for the question before the end. Resumed by the window, it goes.
-        if (controls.paused && !was && !asking && !document.hidden && !menu.open) open();
+        if (controls.paused && !was && !asking && !document.hidden && !menu.open && !watching)
+            open();
         if (!controls.paused && menu.open) menu.close();
     });
     addEventListener("gameended", () => {
@@ -66,6 +67,12 @@
 
     // ---- Opening and closing ----
 
+    // A recording watched pauses with "PAUSED" alone, as in the window: its keys are the
+    // timeline's (a frame back and on, while paused), and the slider stands where the menu would.
+    function pause() {
+        if (watching) set("paused", 1);
+        else open();
+    }
     function open() {
         if (ended || !started || menu.open) return;
         show();
@@ -89,7 +96,7 @@
     element("pause").addEventListener("click", (e) => {
         e.currentTarget.blur();
         if (controls.paused) set("paused", 0);
-        else open();
+        else pause();
     });
 
     // The window's P and Pause are the menu's in the page, and the keys typed into a dialog of
@@ -111,7 +118,7 @@
         e.preventDefault();
         if (e.repeat) return;
         if (controls.paused) set("paused", 0);
-        else open();
+        else pause();
     }, {capture: true});
     // SDL cancels what a browser does on a key press (Enter on a button presses it) and on a
     // key's release (Space on a button or a box).

@@ -47,13 +47,12 @@ set(KORBETH_WEB_DEFINES KORBETH_URL="${KORBETH_URL}" KORBETH_VERSION="${PROJECT_
 # C library's code-page tables out of the page), none of the other machines'.
 set(KORBETH_WEB_MACHINE ${CMAKE_SOURCE_DIR}/src/platform/web.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/webpage.cpp ${CMAKE_SOURCE_DIR}/src/platform/webiconv.cpp)
-# The page's two catch no exception, so a game there is never unwound to a snapshot
-# (KORBETH_NO_REWIND, read by src/state/snapshot.h): a recording watched in the page plays from
-# its start, and a continued game catches up from its first flip.
+# The page's two catch no exception; a game is taken to a snapshot without one (askrewind, in
+# src/state/snapshot.h), so the page seeks and continues from snapshots as the desktop does.
 korbeth_floors(korbeth SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
-  DEFINES ${KORBETH_WEB_DEFINES} KORBETH_NO_REWIND)
+  DEFINES ${KORBETH_WEB_DEFINES})
 korbeth_floors(korbeth-simd SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
-  DEFINES ${KORBETH_WEB_DEFINES} KORBETH_NO_REWIND OPTIONS ${KORBETH_SIMD})
+  DEFINES ${KORBETH_WEB_DEFINES} OPTIONS ${KORBETH_SIMD})
 korbeth_floors(korbeth-node SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
   DEFINES ${KORBETH_WEB_DEFINES} OPTIONS -fexceptions ${KORBETH_SIMD})
 target_link_options(korbeth-node INTERFACE -fexceptions ${KORBETH_SIMD})

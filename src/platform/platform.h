@@ -87,7 +87,13 @@ void ForgetKeys();
 
 int ClockMillis();
 void Pause(int ms);
-[[noreturn]] void ExitProgram();
+// Ends the program; returns only while the game is taken back to a snapshot (SetUnwinding).
+void ExitProgram();
+// While the game is taken back to a snapshot (state/snapshot.h), what it runs on its way out to
+// the shell is forgotten: Flip, Pause and ExitProgram return at once, doing nothing, and nothing
+// is heard or shown, so that no screen's loop of its own outlives the restore.
+void SetUnwinding(bool on);
+bool Unwinding();
 void OpenURL(const char* address);
 
 // ---- Sound ----

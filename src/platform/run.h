@@ -19,8 +19,11 @@ extern Driver* gDriver;           // or nullptr: the player alone
 extern uint64_t (*gStateProbe)(); // the game's checksum, for a web page; or nullptr
 extern bool gEnded;               // the program ended in a place it may start over in (a page)
 inline Feed CurrentFeed() { return gDriver ? gDriver->feed() : Feed::Player; }
-// A continued game catching up with its recording: no window, sound or waiting.
-inline bool CatchingUp() { return gDriver && gDriver->feed() == Feed::Unseen; }
+// The game is on its way to a snapshot (SetUnwinding): what it runs is forgotten.
+extern bool gUnwinding;
+// A continued game catching up with its recording, or one being unwound: no window, sound or
+// waiting.
+inline bool CatchingUp() { return gUnwinding || (gDriver && gDriver->feed() == Feed::Unseen); }
 // The frame being drawn will never be shown (a continued game catching up): nothing is drawn,
 // even in a window that is open already.
 extern bool gFrameHeld;

@@ -40,6 +40,7 @@ uint64_t (*gStateProbe)() = nullptr;
 bool gEnded = false;
 uint64_t gFlips = 0;
 bool gFrameHeld = false;
+bool gUnwinding = false;
 std::vector<std::string> gDataFolders;
 std::string gCaption;
 
@@ -72,6 +73,7 @@ void resetrun() {
     gFlips = 0;
     gDriver = nullptr;
     gFrameHeld = false;
+    gUnwinding = false;
     gCaption.clear();
     slot = Clock::time_point{};
     slotset = false;
@@ -176,6 +178,7 @@ void PaceFrame() {
 }
 
 void Flip(int) {
+    if (gUnwinding) return;
     // An offer made before the window opened comes up over the game's first frame, never over
     // the black of the window while it loads.
     if (gBackend == Backend::Window && gWindow) RaiseOffer();
@@ -189,17 +192,23 @@ void Flip(int) {
         gVirtualMillis += FrameStepMs(paced++);
         // A driver is asked as the window asks it, so that its sessions play headless too; the
         // runner's hook comes after its word, and may ask it for something before the next frame.
+        // Each of them may take the game to a snapshot instead, after which nothing more of
+        // this flip is done.
         if (gDriver) {
             if (gDriver->flipped(gFlips) == Next::Stop)
                 throw ProgramExit{gDriver->end(gFlips, false), ""};
+            if (gUnwinding) return;
             gFrameHeld = gDriver->screenheld(gFlips);
         }
         if (gFlipHook) gFlipHook();
+        if (gUnwinding) return;
         if (gDriver) gDriver->framestart(gFlips);
         return;
     }
     if (gDriver) {
-        switch (gDriver->flipped(gFlips)) {
+        Next next = gDriver->flipped(gFlips);
+        if (gUnwinding) return;
+        switch (next) {
         case Next::GoOn:
         case Next::GoLive: break; // the driver has handed the game over already
         case Next::Pause: gControls.paused = true; break;
@@ -222,7 +231,7 @@ void Flip(int) {
 }
 
 void Pause(int ms) {
-    if (ms <= 0) return;
+    if (ms <= 0 || gUnwinding) return;
     if (headless() || CatchingUp()) {
         gVirtualMillis += ms;
         return;
@@ -237,11 +246,18 @@ int ClockMillis() {
 }
 
 void ExitProgram() {
-    if (headless()) throw ProgramExit{gDriver ? gDriver->end(gFlips, true) : 0, ""};
+    if (gUnwinding) return;
     // The recording's end is written first: a page keeps it, and its program stops in
-    // TargetEnd, inside WindowEnd.
-    WindowEnd(gDriver ? gDriver->end(gFlips, true) : 0);
+    // TargetEnd, inside WindowEnd. A watched recording's first play, ended by its game, takes
+    // the game back instead.
+    int status = gDriver ? gDriver->end(gFlips, true) : 0;
+    if (gUnwinding) return;
+    if (headless()) throw ProgramExit{status, ""};
+    WindowEnd(status);
 }
+
+void SetUnwinding(bool on) { gUnwinding = on; }
+bool Unwinding() { return gUnwinding; }
 
 bool AtTerminal() { return TargetAtTerminal(); }
 

@@ -33,6 +33,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the program may start a thread: not in the page's, which is built without them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 std::string why(const std::string& path) { return path + " (" + std::strerror(errno) + ")"; }
 
 // A file with one owner at a time: closed when its owner lets it go, unless handed on first
@@ -124,13 +131,14 @@ class Session : public Driver {
             return Next::GoOn;
         }
         if (scanner) return scan(tick);
-        if (player->continuing() && !startsnap.empty()) fromsnapshot();
+        // A flip that takes the game elsewhere (askrewind) says only: go on, to there.
+        if (player->continuing() && !startsnap.empty()) return fromsnapshot();
         Next next = player->flipped(tick, player->wantsum(tick) ? statechecksum() : 0);
         if (player->continuing()) {
             // A kept snapshot that leads elsewhere than the recording is not believed: the game
             // catches up from the first flip instead, and only that is judged.
-            if (next == Next::Stop && snapflip > 0) fromstart();
-            if (kCanRewind && next == Next::GoOn && atloopflip() && tick % kChecksumEvery == 0) {
+            if (next == Next::Stop && snapflip > 0) return fromstart();
+            if (next == Next::GoOn && atloopflip() && tick % kChecksumEvery == 0) {
                 lastsnap = takesnapshot(tick, tagupto(tick));
                 lastsnapflip = tick;
             }
@@ -156,14 +164,16 @@ class Session : public Driver {
             lastsnap = takesnapshot(tick, rec.inputs());
             lastsnapflip = tick;
         }
-        if (asked >= 0 && !scanner) goseek(int64_t(flips));
+        if (asked >= 0 && !scanner && !rewinding()) goseek(int64_t(flips));
     }
 
     int end(uint64_t flips, bool bygame) override {
         int64_t tick = int64_t(flips);
         int status = 0;
-        if (scanner) endscan(tick); // the recording's game ended before its file did
-        if (player && player->continuing() && bygame && snapflip > 0) fromstart();
+        // The recording's game ended before its file did: back to its start. A continued game
+        // that ended on its way from a kept snapshot catches up from the first flip instead.
+        if (scanner && bygame) return endscan(tick), 0;
+        if (player && player->continuing() && bygame && snapflip > 0) return fromstart(), 0;
         if (player && player->continuing()) {
             // Refused as soon as it played differently, before anything of it was changed; or
             // the game ended before its recording did.
@@ -198,13 +208,11 @@ class Session : public Driver {
 
     std::string outcome() const override { return outcomes; }
     const Timeline* timeline() const override {
-        // A build that cannot unwind a game has no keyframes to seek by.
-        if (!kCanRewind) return nullptr;
         return player && !player->continuing() && !scanner ? &keys.timeline() : nullptr;
     }
 
     void seek(int64_t flip) override {
-        if (!kCanRewind || !player || player->continuing()) return;
+        if (!player || player->continuing()) return;
         asked = std::clamp<int64_t>(flip, 1, std::max<int64_t>(player->last() - 1, 1));
     }
 
@@ -241,11 +249,11 @@ class Session : public Driver {
     }
 
     Next scan(int64_t tick);
-    void fromsnapshot();
-    [[noreturn]] void fromstart();
+    Next fromsnapshot();
+    Next fromstart();
     uint64_t tagupto(int64_t tick);
     void keepsnap();
-    [[noreturn]] void endscan(int64_t last);
+    void endscan(int64_t last);
     void goseek(int64_t now);
     void golive(int64_t tick);
     void tellleftout(int64_t tick);
@@ -270,7 +278,10 @@ Next Session::scan(int64_t tick) {
     Next next = scanner->flipped(tick, scanner->wantsum(tick) ? statechecksum() : 0);
     // Played differently from the file: no keyframe from this flip on, so that every seek past
     // it plays it again and watching tells it; the file goes on to its end still.
-    if (!scanner->check().ok()) endscan(player->last());
+    if (!scanner->check().ok()) {
+        endscan(player->last());
+        return Next::GoOn;
+    }
     keys.played(tick, atloopflip(), waveon != 0);
     if (next == Next::Stop) endscan(tick);
     return Next::GoOn;
@@ -282,14 +293,16 @@ void Session::endscan(int64_t last) {
     scanner.reset();
     keys.done(last);
     if (asked < 0 && from > 0) seek(from);
-    if (asked >= 0) goseek(-1);
     player->rewind(0);
-    throw Rewind{};
+    if (asked >= 0)
+        goseek(-1);
+    else
+        askrewind("");
 }
 
 // Takes the game to the flip asked for, after flip `now` (-1: the game is not where the player
 // stands): played on unseen from here when no keyframe is nearer, else from the keyframe, to
-// which the game is unwound. The frames before the one that begins the picture of the flip
+// which the game is taken back. The frames before the one that begins the picture of the flip
 // asked for are neither drawn nor heard.
 void Session::goseek(int64_t now) {
     target = asked;
@@ -299,12 +312,12 @@ void Session::goseek(int64_t now) {
     seeking = true;
     if (now >= key.flip && now < drawat) return;
     player->rewind(key.flip);
-    throw Rewind{key.bytes};
+    askrewind(key.bytes);
 }
 
-// A continued game catches up from the kept snapshot the recording vouches for, unwound to it
+// A continued game catches up from the kept snapshot the recording vouches for, taken there
 // from its first flip.
-void Session::fromsnapshot() {
+Next Session::fromsnapshot() {
     SnapshotInfo info;
     std::string why;
     readsnapshot(startsnap, info, why);
@@ -316,11 +329,12 @@ void Session::fromsnapshot() {
     tagged = 0;
     while (tagged < point.events.size() && point.events[tagged].tick <= info.flip) tagged++;
     lastsnap = snap, lastsnapflip = info.flip;
-    throw Rewind{std::move(snap)};
+    askrewind(std::move(snap));
+    return Next::GoOn;
 }
 
 // The catch-up from a kept snapshot went wrong: from the program's start, as if there were none.
-void Session::fromstart() {
+Next Session::fromstart() {
     std::fprintf(stderr,
                  "korbeth-td: %s: its snapshot of flip %" PRId64
                  " does not lead to the recorded game; catching up from the first flip\n",
@@ -330,7 +344,8 @@ void Session::fromstart() {
     lastsnap.clear(), lastsnapflip = -1;
     player.emplace(point.events, point.sums, point.lastflip, true);
     player->rewind(0);
-    throw Rewind{};
+    askrewind("");
+    return Next::GoOn;
 }
 
 // The tag of the recording's input up to flip `tick`, from where the catch-up's last stood.
@@ -341,21 +356,24 @@ uint64_t Session::tagupto(int64_t tick) {
 }
 
 // Writes the newest snapshot beside the recording, with the one before it, in a thread of its
-// own: the frame goes on meanwhile.
+// own: the frame goes on meanwhile. The page's program has no threads; there the file is in the
+// page's memory, written at once, and the page keeps it in the browser's storage in its own time.
 void Session::keepsnap() {
     if (!keepsnaps || !rec.recording() || lastsnapflip <= keptflip || lastsnap.empty()) return;
     kept.push_back(lastsnap);
     if (kept.size() > 2) kept.erase(kept.begin());
     keptflip = lastsnapflip;
-    if (writer.joinable()) writer.join();
-    writer = std::thread([this, path = snappath(rec.path()), snaps = kept] {
+    auto write = [this, path = snappath(rec.path()), snaps = kept] {
         std::string why;
         if (!writesnaps(path, snaps, why) && !snapfailed.exchange(true))
             std::fprintf(stderr,
                          "korbeth-td: %s: the game is kept without its snapshot, and will "
                          "replay from its start when continued\n",
                          why.c_str());
-    });
+    };
+    if (!kThreads) return write();
+    if (writer.joinable()) writer.join();
+    writer = std::thread(std::move(write));
 }
 
 // The game stands where its recording stopped: from here on it is the player's, and recorded
@@ -376,7 +394,7 @@ void Session::golive(int64_t tick) {
     rec.forgetpointer();
     // The file holds the recording's input up to here; its snapshots go on beside it.
     rec.inputsofar(tagupto(tick));
-    keepsnaps = kCanRewind && rec.recording();
+    keepsnaps = rec.recording();
     lastwave = waveon != 0;
     player.reset();
     keepsnap();
@@ -463,7 +481,11 @@ void Session::tellcontinued(int64_t tick) {
 bool RecordGame(const std::string& path, std::string& error) {
     std::FILE* f = takerecording(path, error);
     if (!f) return false;
-    fresh().rec.start(f, path, recordingheader(), recordingflipat(), 0, 0);
+    Session& s = fresh();
+    s.rec.start(f, path, recordingheader(), recordingflipat(), 0, 0);
+    // Its snapshots go beside it, so that it continues at once: the page's games are recorded
+    // so, and a game recorded into a file of one's own is continued as a kept one is.
+    s.keepsnaps = true;
     return true;
 }
 
@@ -481,7 +503,6 @@ bool KeepNewGame(std::string& error) {
         return true;
     }
     current->keptnew = true;
-    current->keepsnaps = kCanRewind; // a build that cannot take one up keeps none
     DropOldGames();
     return true;
 }
@@ -505,10 +526,6 @@ bool WatchGame(const std::string& path, int64_t pauseafter, int64_t from, std::s
     s.player->pauseafter(pauseafter);
     s.from = from;
     s.keys.start();
-    if (!kCanRewind) {
-        s.player->start();
-        return true;
-    }
     // Played through once first, unseen, for its keyframes; the input pending before the first
     // frame is handed over once, and the program's start, which the shell keeps, holds it.
     s.scanner.emplace(s.player->input(), s.player->check().want, last, false);
@@ -570,13 +587,11 @@ int ContinueGame(const std::string& path, const std::string& to, std::string& er
     s.tag = inputtag({}, 0);
     // A snapshot kept beside the file spares the catch-up from the first flip, when the file
     // vouches for it; one short of the last flip at most, whose flip hands the game over.
-    if (kCanRewind) {
-        std::string snapwhy;
-        std::vector<std::string> snaps = readsnaps(snappath(path));
-        if (const std::string* snap =
-                vouched(snaps, s.point.sums, s.point.events, s.point.lastflip - 1, snapwhy))
-            s.startsnap = *snap;
-    }
+    std::string snapwhy;
+    std::vector<std::string> snaps = readsnaps(snappath(path));
+    if (const std::string* snap =
+            vouched(snaps, s.point.sums, s.point.events, s.point.lastflip - 1, snapwhy))
+        s.startsnap = *snap;
     if (s.player->last() == 0) s.golive(0);
     return 0;
 }

@@ -10,7 +10,8 @@
 // Writes every input the game sees to `path` as a replay script, ticks counted in flips, with
 // the checksum every 600 flips and when the game ends; flushed at every flip, with the flip
 // the game stands at. False, saying why, when the file cannot be written. A write that fails
-// later is told once on stderr, and the game goes on unrecorded.
+// later is told once on stderr, and the game goes on unrecorded. Its snapshots are kept beside
+// it (replay/snapfile.h) as each wave starts.
 bool RecordGame(const std::string& path, std::string& why);
 
 // Records this run's game as RecordGame does into a new file of the kept games' folder

@@ -43,7 +43,7 @@ void resetprogram() {
 namespace {
 
 // One frame of the frame loop, ended by its flip; false when the game asks for the restart point
-// instead (after a win), without a flip.
+// instead (after a win), without a flip, or when a rewind is asked (the caller leaves then too).
 bool frame() {
     reaplists(); // frees last frame's removed entities; no visit is under way here
     reseed(1001780);
@@ -78,9 +78,10 @@ bool frame() {
 }
 
 // The program from its start, or (`resumed`) from the frame loop just after its flip, where a
-// snapshot put the game.
+// snapshot put the game; it returns when a rewind is asked, which every flip, pause and exit on
+// the way out ignore (snapshot.h).
 void run(bool resumed) {
-    for (;;) {
+    while (!rewinding()) {
         if (!resumed) {
             // The restart point: the first start, and every restart after a win.
             if (firststart) seed = RandomInt(100000, 1);
@@ -94,7 +95,7 @@ void run(bool resumed) {
             titlescreen();
             if (KeyPressed(kEscape)) ExitProgram();
         }
-        for (;;) {
+        while (!rewinding()) {
             if (!resumed && !frame()) break;
             resumed = false;
             if (KeyPressed(kEscape)) ExitProgram();
@@ -111,27 +112,27 @@ void gamemain() {
     SetCaption("Korbeth's Tower Defense");
     OpenScreen(840, 480, 0, 60, 0);
     SetBlend(3);
-    // A run left by an exception from the middle of its flip (a runner's end) left it set.
+    // A run left by an exception from the middle of its flip (a runner's end) left it set, and
+    // one left while unwinding left that asked.
     setloopflip(false);
+    if (rewinding()) takerewind();
     // The program's start, for a driver that takes the game back there.
     const std::string start = takesnapshot(0, 0);
     bool resumed = false;
     for (;;) {
-        try {
-            run(resumed);
-        } catch (const Rewind& to) {
-            // The stack is unwound: the game is put where the snapshot was taken, the program's
-            // start or the frame loop after one of its flips.
-            setloopflip(false);
-            const std::string& snapshot = to.snapshot.empty() ? start : to.snapshot;
-            std::string why;
-            if (!restoresnapshot(snapshot, why)) Fatal(("cannot go back: " + why).c_str());
-            SnapshotInfo info;
-            readsnapshot(snapshot, info, why);
-            resumed = info.flip > 0;
-            firststart = !resumed;
-            // The program's start drew on a black screen, which the title draws over.
-            if (!resumed) Cls();
-        }
+        run(resumed);
+        // The game has left its loops: it is put where the snapshot was taken, the program's
+        // start or the frame loop after one of its flips.
+        setloopflip(false);
+        std::string to = takerewind();
+        const std::string& snapshot = to.empty() ? start : to;
+        std::string why;
+        if (!restoresnapshot(snapshot, why)) Fatal(("cannot go back: " + why).c_str());
+        SnapshotInfo info;
+        readsnapshot(snapshot, info, why);
+        resumed = info.flip > 0;
+        firststart = !resumed;
+        // The program's start drew on a black screen, which the title draws over.
+        if (!resumed) Cls();
     }
 }

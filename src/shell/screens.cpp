@@ -4,6 +4,7 @@
 
 #include "assets/catalogue.h"
 #include "platform/platform.h"
+#include "state/snapshot.h"
 #include "state/state.h"
 
 #include <cstring>
@@ -63,12 +64,14 @@ void titlescreen() {
     Flip(-1);
     openonpress();
     bool done = false;
-    while (!done) {
+    // A rewind asked at one of its flips leaves the title at once, for the shell to take.
+    while (!done && !rewinding()) {
         drawtitle();
         openonpress();
         if (MouseHeld(1) && !inlink()) done = true;
         Flip(-1);
     }
+    if (rewinding()) return;
     ForgetMouseClicks();
     ForgetKeys();
     phase = Phase::play;
@@ -105,6 +108,7 @@ void victory() {
         SetDrawScale(1, 1);
         SetColor(255, 255, 255);
         Flip(-1);
+        if (rewinding()) return;
         if (MouseHeld(1)) break;
     }
     // The click that leaves the victory screen must not also leave the title screen that

@@ -23,6 +23,8 @@ namespace {
 constexpr char kMagic[8] = {'K', 'T', 'D', 'S', 'N', 'A', 'P', 0};
 
 bool loopflip = false;
+bool rewindasked = false;
+std::string rewindto; // the snapshot a rewind asked for, "" for the program's start
 
 uint64_t fnv(const char* p, size_t n) {
     uint64_t h = 1469598103934665603ull;
@@ -250,3 +252,17 @@ bool restoresnapshot(const std::string& bytes, std::string& why) {
 
 bool atloopflip() { return loopflip; }
 void setloopflip(bool on) { loopflip = on; }
+
+void askrewind(std::string snapshot) {
+    rewindto = std::move(snapshot);
+    rewindasked = true;
+    SetUnwinding(true);
+}
+
+bool rewinding() { return rewindasked; }
+
+std::string takerewind() {
+    rewindasked = false;
+    SetUnwinding(false);
+    return std::move(rewindto);
+}

@@ -1,8 +1,8 @@
 // A snapshot: the whole state the game's next frame reads, written to bytes and read back
 // exactly, so that a game can be taken to any flip it has been at without playing it from the
 // start. It holds data alone, never a call stack: it is taken only after the frame loop's own
-// flip, where nothing of the game lives on the stack, and a game is taken there by unwinding to
-// the shell (Rewind), which restores it and enters the frame loop after that flip. A snapshot is
+// flip, where nothing of the game lives on the stack, and a game is taken there by leaving to the
+// shell (askrewind), which restores it and enters the frame loop after that flip. A snapshot is
 // a cache: whoever keeps one checks it against the recording it came from.
 #pragma once
 
@@ -36,18 +36,15 @@ bool restoresnapshot(const std::string& bytes, std::string& why);
 bool atloopflip();
 void setloopflip(bool on);
 
-// Thrown from a flip to take the game to the flip a snapshot was taken after: the shell catches
-// it with nothing of the game left on its stack, restores `snapshot`, and goes on from there:
-// from the frame loop just after its flip, or with no snapshot from the program's start, which
-// the shell took itself once the program had set itself up.
-struct Rewind {
-    std::string snapshot;
-};
-
-// Whether this build can unwind a game to the shell: the page's catches no C++ exception (that
-// would slow every call in WebAssembly; web/web.cmake says so), and there a game only plays on.
-#if defined(__cpp_exceptions) && !defined(KORBETH_NO_REWIND)
-inline constexpr bool kCanRewind = true;
-#else
-inline constexpr bool kCanRewind = false;
-#endif
+// Takes the game to the flip `snapshot` was taken after ("" for the program's start, which the
+// shell took itself once the program had set itself up). Asked from within a flip, it lets that
+// flip return at once and every flip, pause and exit after it do nothing (SetUnwinding), so that
+// the screens' loops and the frame leave in turn; the shell, reached with nothing of the game
+// left on its stack, takes the snapshot (takerewind), restores it and goes on from the frame loop
+// just after its flip, or from the program's start. No exception is thrown: the page's build
+// catches none.
+void askrewind(std::string snapshot);
+// A rewind is asked and not yet taken: whoever loops leaves at once.
+bool rewinding();
+// The snapshot asked for; the platform plays on again.
+std::string takerewind();

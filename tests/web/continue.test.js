@@ -248,3 +248,116 @@ for (const c of kCases)
         assert.deepEqual(page.errors, []);
         await page.close();
     });
+
+// A long game kept by a page before this one, continued once (replayed from its first flip),
+// goes live and keeps its snapshots beside its text; reopened, it goes on from the newest of
+// them where it stood; reopened with that record damaged in one byte, the program passes it
+// over, replays from the first flip and gives the same game. The program tells where each
+// continuing began (KORBETH_TELL_CONTINUE, in the page's environment).
+const kLong = 20000; // flips of the long game: five and a half minutes
+function longgame() {
+    const version = fs.readFileSync(path.join(h.root, "CMakeLists.txt"), "utf8")
+                        .match(/project\(korbeth-td VERSION ([\d.]+)/)[1];
+    const lines = fs.readFileSync(path.join(h.root, "demos", "win.txt"), "utf8").split("\n")
+                      .filter((l) => /^\d+ /.test(l) && Number(l.split(" ")[0]) <= kLong);
+    const text = [`# korbeth-td recording, version ${version}: a game played in the window, ` +
+                  "ticks counted in flips", `# last flip ${String(kLong).padStart(10, "0")}`,
+                  ...lines, ""].join("\n");
+    const file = path.join(h.scratch("korbeth-long-"), "long.txt");
+    fs.writeFileSync(file, text);
+    const state = JSON.parse(spawnSync(path.join(h.native, "bin", "tdsim"),
+                                       ["--ticks", String(kLong), file], {encoding: "utf8"}).stdout);
+    return text + `# level ${kLong} ${state.level}\n`;
+}
+
+// What tells the snapshot record kept beside the one game in the page's storage from another,
+// or null for none; with `change`, that record is damaged first.
+const snaprecord = (page, change = null) => page.evaluate(async (change) => {
+    const db = await new Promise((ok, fail) => {
+        const r = indexedDB.open("korbeth-td-games");
+        r.onsuccess = () => ok(r.result);
+        r.onerror = () => fail(r.error);
+    });
+    const ask = (mode, work) => new Promise((ok, fail) => {
+        const t = db.transaction(["games", "chunks"], mode);
+        const r = work(t.objectStore("games"), t.objectStore("chunks"));
+        t.oncomplete = () => ok(r.result);
+        t.onabort = () => fail(t.error);
+    });
+    const [g] = await ask("readonly", (games) => games.getAll());
+    let bytes = g ? await ask("readonly", (games, chunks) => chunks.get([g.id, -1])) : null;
+    if (bytes && change) {
+        // A byte of each snapshot the record holds, the oldest's heading and the newest's body.
+        bytes = new Uint8Array(bytes);
+        bytes[12] ^= 0x40;
+        bytes[bytes.length - 20] ^= 0x40;
+        await ask("readwrite", (games, chunks) => chunks.put(bytes, [g.id, -1]));
+    }
+    db.close();
+    if (!bytes) return null;
+    let sum = 2166136261; // FNV-1a, to tell one record from another
+    for (const x of bytes) sum = Math.imul(sum ^ x, 16777619) >>> 0;
+    return `${bytes.length} bytes, ${sum.toString(16)}`;
+}, change);
+
+// Continues the game offered, telling where it began: the program's own words, and the state
+// it went live at.
+async function continueoffered(page, said) {
+    await offered(page);
+    await h.until(() => page.evaluate(() => typeof window.ENV === "object"), () => "the program");
+    await page.evaluate(() => (window.ENV.KORBETH_TELL_CONTINUE = "1"));
+    said.length = 0;
+    await page.click("#offer button");
+    const first = await h.until(() => page.evaluate(() => Module.firstState),
+                                () => "the continued game's first frame", 300);
+    const told = await h.until(() => said.find((l) => l.includes("continued at tick")),
+                               () => "the program to tell where it continued");
+    return {first, told};
+}
+
+// Held still with the window's P, and kept up to that flip: the state it stands at.
+async function holdandkeep(page) {
+    await page.keyboard.press("p");
+    await h.until(async () => h.pausedshown(await h.frame(page)), () => "\"PAUSED\"");
+    const held = await page.evaluate(() => Module.state);
+    const stamp = `# last flip ${String(held.tick).padStart(10, "0")}`;
+    await h.until(async () => {
+        const [game] = await h.keptgames(page);
+        return game && game.text.includes(stamp);
+    }, () => "the game kept up to the flip it is held at");
+    return held;
+}
+
+test("a long game reopened goes on from its snapshot where it stood; a damaged one is passed over",
+     async () => {
+         const page = await h.open(session);
+         const said = [];
+         page.on("console", (m) => said.push(m.text()));
+         await page.evaluate((key, text) => localStorage.setItem(key, text), kOld, longgame());
+         await page.reload();
+         const once = await continueoffered(page, said);
+         assert.doesNotMatch(once.told, /from the snapshot/, "no snapshot was kept yet");
+         await h.until(() => snaprecord(page), () => "the snapshot kept beside the game");
+         const held = await holdandkeep(page);
+
+         await page.reload();
+         const again = await continueoffered(page, said);
+         assert.deepEqual(again.first, held, "continued from its snapshot, it stands elsewhere");
+         assert.match(again.told, /from the snapshot of flip \d+/);
+         const later = await holdandkeep(page);
+         const good = await h.until(() => snaprecord(page), () => "its snapshot");
+
+         const damaged = await snaprecord(page, "flip a byte");
+         assert.notEqual(damaged, good);
+         await page.reload();
+         const past = await continueoffered(page, said);
+         assert.deepEqual(past.first, later, "past its damaged snapshot, it stands elsewhere");
+         assert.doesNotMatch(past.told, /from the snapshot/, "a damaged snapshot was believed");
+         // Live again, it keeps a sound snapshot in place of the damaged one.
+         await h.until(async () => {
+             const now = await snaprecord(page);
+             return now && now !== damaged;
+         }, () => "a new snapshot in place of the damaged one");
+         assert.deepEqual(page.errors, []);
+         await page.close();
+     });

@@ -180,23 +180,19 @@ test("watching names the timeline's keys, and a button leads back to one's own g
      });
 
 // The timeline under the canvas: it stands at the recording's flip, with a tick a level; moved,
-// it seeks, and the paused canvas shows the native runner's frame at the flip it names; &from=
-// opens the recording there. It needs a program that seeks in the page (the driver's timeline
-// and seek, and --from): a build whose native program has no --from skips it, and so does a
-// page that plays the recording to its end without a timeline, saying so.
+// it seeks, and the paused canvas shows the native runner's frame at the flip it names (above
+// and below "PAUSED", which the window draws over it); &from= opens the recording there. A
+// native build whose program has no --from has no frames to compare with, and skips it.
 const engine = spawnSync(path.join(h.native, "bin", "korbeth-td"), ["--help"], {encoding: "utf8"})
                    .stdout.includes("--from");
+const abovepaused = [0, 0, 840, 200], belowpaused = [0, 280, 840, 400];
 test("the page's timeline seeks, and &from= opens a recording at its flip",
-     {skip: !engine && "the program cannot seek yet (no --from in its --help)"}, async (t) => {
+     {skip: !engine && "the native program cannot seek (no --from in its --help)"}, async () => {
     const page = await h.open(session, "?play=recordings/game.txt&from=600");
     const seekshown = () => page.$eval("#seek", (e) => !e.hidden);
     await h.until(async () => (await seekshown()) || (await status(page)).startsWith("Replay over"),
                   () => "the timeline, or the recording's end");
-    if (!(await seekshown())) {
-        await page.close();
-        t.skip("the page's program cannot seek yet: it played the recording with no timeline");
-        return;
-    }
+    assert.ok(await seekshown(), "the recording played to its end with no timeline");
     const at = () => page.$eval("#seekbar", (e) => Number(e.value));
     const state = await page.$eval("#seekbar", (e) => ({max: Number(e.max),
                                                           marks: e.list.options.length}));
@@ -211,7 +207,8 @@ test("the page's timeline seeks, and &from= opens a recording at its flip",
         e.dispatchEvent(new Event("input", {bubbles: true}));
     });
     await h.until(async () => (await at()) === 900, () => "the timeline to stand at 900");
-    await h.shows(page, [want], [0, 0, 840, 400], "timeline-900");
+    await h.shows(page, [want], abovepaused, "timeline-900");
+    await h.shows(page, [want], belowpaused, "timeline-900-foot");
     // The keys, from the control itself: Left goes 10 seconds back, as in the window.
     await page.focus("#seekbar");
     await page.keyboard.press("ArrowLeft");
