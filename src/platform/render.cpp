@@ -263,12 +263,15 @@ void RenderOpen(int w, int h) {
 }
 
 void RenderOffscreen(int w, int h) {
-    if (gCanvas) return;
-    gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    gRenderer = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
-    if (!gRenderer)
-        Fatal((std::string("cannot make the offscreen canvas: ") + SDL_GetError()).c_str());
-    Cls(); // opaque black, as a fresh window is: shots of the first frames stay readable
+    if (!gCanvas) {
+        gCanvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        gRenderer = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+        if (!gRenderer)
+            Fatal((std::string("cannot make the offscreen canvas: ") + SDL_GetError()).c_str());
+    }
+    // Opaque black, as a fresh window is: shots of the first frames stay readable, and a canvas
+    // kept from a run before this one shows nothing of that run's last frame.
+    Cls();
 }
 
 void RenderPresent() {
