@@ -51,6 +51,11 @@ mergeInto(LibraryManager.library, {
         return 1;
     },
 
+    // Whether the page is played with a finger, as the page's own styles tell a phone.
+    webtouchonly: function() {
+        return typeof matchMedia == "function" && matchMedia("(pointer: coarse)").matches ? 1 : 0;
+    },
+
     // The renderer named by the page's address, as in index.html?renderer=opengles2; empty when
     // there is none or there is no page.
     webrenderer: function(out, size) {

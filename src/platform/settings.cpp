@@ -171,9 +171,10 @@ void LoadSettings() {
     windoww = kept.windoww, windowh = kept.windowh;
     fullscreen = kept.fullscreen;
     ApplyVolume();
-    // A first start says how to find the settings, and leaves the file that says it was made.
+    // A first start says how to find the settings, and leaves the file that says it was made; on
+    // a phone, whose page has no P, its Pause button says so itself.
     if (!found) {
-        ShowHint();
+        if (!TargetTouchOnly()) ShowHint();
         keep(WriteSettings(kept));
     }
 }

@@ -101,6 +101,9 @@ void TargetLifeLost(float x, float y);
 
 // True when standard error goes to a terminal a person reads.
 bool TargetAtTerminal();
+// True when the player has a touch screen and no keyboard to speak of (a phone's page), where
+// the window's keys are no help to name.
+bool TargetTouchOnly();
 
 // SDL_CreateWindow's flags for the window's size (a web page sizes the canvas itself).
 uint32_t TargetWindowFlags();

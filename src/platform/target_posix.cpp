@@ -130,5 +130,6 @@ void TargetLifeLost(float, float) {}
 bool TargetDataFileLater(const char*) { return false; }
 
 bool TargetAtTerminal() { return isatty(STDERR_FILENO); }
+bool TargetTouchOnly() { return false; }
 
 uint32_t TargetWindowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }

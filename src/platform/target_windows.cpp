@@ -202,5 +202,6 @@ void TargetLifeLost(float, float) {}
 bool TargetDataFileLater(const char*) { return false; }
 
 bool TargetAtTerminal() { return _isatty(_fileno(stderr)); }
+bool TargetTouchOnly() { return false; }
 
 uint32_t TargetWindowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }

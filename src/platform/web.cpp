@@ -240,6 +240,8 @@ void TargetEnd(int status) {
 
 // The page's console is not a terminal anyone reads.
 bool TargetAtTerminal() { return false; }
+// A phone's page has its bar of buttons and its own menu for the keys.
+bool TargetTouchOnly() { return webtouchonly() != 0; }
 
 // A page keeps the canvas at its own size in pixels and scales it itself; SDL would otherwise
 // make the canvas's pixels follow the size the page gives it.

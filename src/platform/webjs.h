@@ -10,6 +10,8 @@ extern "C" {
 
 // Writes the data's folder, with a trailing '/': the root on a page, the script's under Node.
 void webbasepath(char* out, int size);
+// 1 when the page's pointer is a finger (CSS's "pointer: coarse"), as on a phone.
+int webtouchonly();
 // Writes the renderer the page's address names (?renderer=opengles2), "" when there is none.
 void webrenderer(char* out, int size);
 // Makes the canvas opaque, and desynchronized where no GPU draws WebGL (Module.desynchronized).
