@@ -522,6 +522,9 @@ const Owned kState[] = {
      "kept: the sound-track renderer's log, emptied as it is switched (HeadlessLogPlays)"},
     // Loading (image.cpp) and the program's files (filesync.cpp).
     {"platform/image.cpp", "loaderror", "reset by PlatformReset through ImageReset()"},
+    {"platform/image.cpp", "later",
+     "kept: pictures a page fetches after the rest, loaded once as the catalogue is and read by "
+     "AwaitPictures"},
     {"platform/filesync.cpp", "gSyncFileHook",
      "kept: a test's slow disk, which the test itself puts back"},
     {"platform/filesync.cpp", "syncer", "reset by PlatformReset through SyncReset()"},

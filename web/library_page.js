@@ -1,6 +1,6 @@
 // What the program reads from the page and leaves there for the tests: where its data sit, the
-// sounds fetched after the first frame, the renderer the page's address asks for, an opaque
-// canvas, and the renderer and game state it settled on (Module.renderer,
+// large pictures and the sounds fetched after the rest, the renderer the page's address asks
+// for, an opaque canvas, and the renderer and game state it settled on (Module.renderer,
 // Module.desynchronized, Module.state, Module.firstState; Module.later, the sounds' fetches).
 // An Emscripten JavaScript library, linked into the program with --js-library (web/web.cmake);
 // src/platform/webjs.h declares each function for web.cpp.
@@ -15,14 +15,30 @@ mergeInto(LibraryManager.library, {
         stringToUTF8(dir, out, size);
     },
 
-    // A page's sounds are not in its data: they would only hold up the first frame, and a browser
-    // plays nothing before the player's first tap anyway. Each is fetched from sounds/ once that
-    // frame is shown, and written where the program looks for it at its next play.
-    // Module.later resolves when all have come (to the names of those that could not).
+    // A page's large pictures are not in its data: its title screen shows none, and they would
+    // only hold up its first frame. The page fetches and decodes each as the program asks for it
+    // (Module.laterpicture, in index.html), by when the WebAssembly is in, and it is written
+    // where the program looks for it; the program waits for it (webcoming) before the game's
+    // own screen. Nor are its sounds: a browser plays nothing before the player's first tap.
+    // Each is fetched from sounds/ once the first frame is shown and the pictures are in, and
+    // written where the program looks for it at its next play. Module.later resolves when all
+    // the sounds have come (to the names of those that could not).
     weblater__deps: ["$FS"],
     weblater: function(file, path) {
         if (typeof addEventListener != "function" || typeof fetch != "function") return 0;
         var name = UTF8ToString(file), where = UTF8ToString(path);
+        var coming = Module.coming = Module.coming || {};
+        var picture = Module.laterpicture && Module.laterpicture(name);
+        if (picture) {
+            coming[where] = picture.then(function(bytes) {
+                FS.writeFile(where, bytes);
+            }).catch(function(e) {
+                console.error("korbeth-td: no picture " + name + ": " + e.message);
+            }).then(function() {
+                delete coming[where];
+            });
+            return 1;
+        }
         var later = Module.laterfiles = Module.laterfiles || [];
         later.push({name: name, where: where});
         if (later.length > 1) return 1;
@@ -46,9 +62,17 @@ mergeInto(LibraryManager.library, {
                     return failed.filter(Boolean);
                 }));
             };
-            addEventListener("firstframe", fetchall, {once: true});
+            addEventListener("firstframe", function() {
+                Promise.all(Object.keys(coming).map(function(k) {
+                    return coming[k];
+                })).then(fetchall);
+            }, {once: true});
         });
         return 1;
+    },
+
+    webcoming: function(path) {
+        return Module.coming && Module.coming[UTF8ToString(path)] ? 1 : 0;
     },
 
     // Whether the page is played with a finger, as the page's own styles tell a phone.

@@ -51,10 +51,10 @@ inline uint32_t BlendOver(uint32_t dst, uint32_t src) {
 
 // A pixel with the tint `rgba` multiplied into each channel, rounded to the nearest.
 inline uint32_t TintPixel(uint32_t pixel, uint32_t rgba) {
-    // Pixel channels from the low byte are b, g, r, a; the tint's are r, g, b, a.
-    const int shift[4] = {0, 8, 16, 24}, by[4] = {16, 8, 0, 24};
-    uint32_t out = 0;
-    for (int c = 0; c < 4; c++)
-        out |= ((pixel >> shift[c] & 255) * (rgba >> by[c] & 255) + 127) / 255 << shift[c];
-    return out;
+    // Pixel channels from the low byte are b, g, r, a; the tint's are r, g, b, a. Written out
+    // rather than from tables of shifts: the page's two builds must lay out their data alike
+    // (web/simd.cmake), and only one of them would keep such tables in memory.
+    auto times = [](uint32_t p, uint32_t t) { return ((p & 255) * (t & 255) + 127) / 255; };
+    return times(pixel, rgba >> 16) | times(pixel >> 8, rgba >> 8) << 8 |
+           times(pixel >> 16, rgba) << 16 | times(pixel >> 24, rgba >> 24) << 24;
 }

@@ -6,6 +6,8 @@
 #include "platform/records.h"
 #include "platform/run.h"
 
+#include "platform/target.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,6 +15,14 @@
 namespace {
 
 std::string loaderror;
+
+// A picture on its way (TargetDataFileLater), held as an empty image of no frames, which draws
+// nothing, until AwaitPictures reads it into that image with what it was asked for.
+struct Later {
+    Image* image;
+    int cw, ch, first, count;
+};
+std::vector<Later> later;
 
 // Converts a loaded sheet to ARGB8888 with pure black made transparent.
 SDL_Surface* keyed(SDL_Surface* raw) {
@@ -70,27 +80,30 @@ void survey(Image* im) {
     }
 }
 
-Image* load(const char* file, int cw, int ch, int first, int count) {
+// The path of data file `file`; "", with LoadError saying where it was looked for, when none.
+std::string find(const char* file) {
     std::string looked;
     std::string path = FindDataFile(file, &looked);
-    if (path.empty()) {
+    if (path.empty())
         SetLoadError(std::string("cannot find \"") + file + "\" (looked in " + looked + ")");
-        return nullptr;
-    }
+    return path;
+}
+
+// Reads the picture at `path` into `im`, cut into `count` frames of cw by ch from cell `first`
+// on (the whole picture as one frame when cw is 0); false, with LoadError saying why, when it
+// cannot.
+bool read(Image* im, const std::string& path, int cw, int ch, int first, int count) {
     SDL_Surface* raw = SDL_LoadBMP(path.c_str());
     if (!raw) {
         SetLoadError("cannot read \"" + path + "\": " + SDL_GetError());
-        return nullptr;
+        return false;
     }
     SDL_Surface* sheet = keyed(raw);
     SDL_FreeSurface(raw);
     if (!sheet) {
         SetLoadError("cannot convert \"" + path + "\": " + SDL_GetError());
-        return nullptr;
+        return false;
     }
-    auto* im = new Image;
-    im->name = file;
-    im->sheet = sheet;
     if (cw <= 0) {
         im->w = sheet->w, im->h = sheet->h, im->frames = 1;
         im->fx = {0}, im->fy = {0};
@@ -102,8 +115,7 @@ Image* load(const char* file, int cw, int ch, int first, int count) {
                          ", too few for frames " + std::to_string(first) + " to " +
                          std::to_string(first + count - 1));
             SDL_FreeSurface(sheet);
-            delete im;
-            return nullptr;
+            return false;
         }
         im->w = cw, im->h = ch, im->frames = count;
         for (int i = first; i < first + count; i++) {
@@ -111,9 +123,24 @@ Image* load(const char* file, int cw, int ch, int first, int count) {
             im->fy.push_back(i / across * ch);
         }
     }
+    im->sheet = sheet;
     buildmasks(im);
     survey(im);
-    return im;
+    return true;
+}
+
+Image* load(const char* file, int cw, int ch, int first, int count) {
+    auto* im = new Image;
+    im->name = file;
+    if (FindDataFile(file, nullptr).empty() && TargetDataFileLater(file)) {
+        im->frames = 0;
+        later.push_back({im, cw, ch, first, count});
+        return im;
+    }
+    std::string path = find(file);
+    if (!path.empty() && read(im, path, cw, ch, first, count)) return im;
+    delete im;
+    return nullptr;
 }
 
 } // namespace
@@ -123,6 +150,19 @@ void ImageReset() { loaderror.clear(); }
 const char* LoadError() { return loaderror.c_str(); }
 
 Image* LoadImageFile(const char* file, int) { return load(file, 0, 0, 0, 1); }
+
+bool AwaitPictures() {
+    while (!later.empty()) {
+        Later next = later.front();
+        later.erase(later.begin());
+        const char* file = next.image->name.c_str();
+        TargetAwaitDataFile(file);
+        std::string path = find(file);
+        if (path.empty() || !read(next.image, path, next.cw, next.ch, next.first, next.count))
+            return false;
+    }
+    return true;
+}
 
 Image* LoadImageStrip(const char* file, int cw, int ch, int first, int count, int) {
     if (cw <= 0 || ch <= 0) {

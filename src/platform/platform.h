@@ -58,9 +58,14 @@ void DrawRect(float x, float y, float w, float h);
 void DrawOval(float x, float y, float w, float h);
 void DrawTextAt(const char* text, float x, float y);
 
-// Both return nullptr when the file is missing or unreadable; LoadError() then says why.
+// Both return nullptr when the file is missing or unreadable; LoadError() then says why. A
+// picture a web page fetches after its first frame comes back as an image of no frames, which
+// draws nothing until AwaitPictures has read it.
 Image* LoadImageFile(const char* file, int flags);
 Image* LoadImageStrip(const char* file, int cw, int ch, int first, int count, int flags);
+// Returns once every picture loaded is read, waiting for those still on their way; false, with
+// LoadError() saying why, when one is missing or unreadable after all. At once but on a page.
+bool AwaitPictures();
 int ImageWidth(const Image* image);
 int ImageHeight(const Image* image);
 int ImageFrames(const Image* image);

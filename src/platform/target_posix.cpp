@@ -128,6 +128,7 @@ void TargetControlsShown() {}
 void TargetLifeLost(float, float) {}
 
 bool TargetDataFileLater(const char*) { return false; }
+void TargetAwaitDataFile(const char*) {}
 
 bool TargetAtTerminal() { return isatty(STDERR_FILENO); }
 bool TargetTouchOnly() { return false; }

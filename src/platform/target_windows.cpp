@@ -200,6 +200,7 @@ void TargetControlsShown() {}
 void TargetLifeLost(float, float) {}
 
 bool TargetDataFileLater(const char*) { return false; }
+void TargetAwaitDataFile(const char*) {}
 
 bool TargetAtTerminal() { return _isatty(_fileno(stderr)); }
 bool TargetTouchOnly() { return false; }

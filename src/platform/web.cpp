@@ -59,10 +59,17 @@ void TargetInit(bool) {
     webshowinit();
 }
 
-// The page's sounds are fetched after its first frame (web.cmake leaves them out of its data).
+// The page's sounds and large pictures are fetched after the rest (web.cmake leaves them out of
+// its data).
 bool TargetDataFileLater(const char* file) {
     std::string path = std::string(KORBETH_DATADIR "/") + file;
     return weblater(file, path.c_str()) != 0;
+}
+
+void TargetAwaitDataFile(const char* file) {
+    // The browser fetches and decodes it meanwhile; nothing is drawn, and no frame is counted.
+    std::string path = std::string(KORBETH_DATADIR "/") + file;
+    while (webcoming(path.c_str())) emscripten_sleep(10);
 }
 
 std::vector<std::string> TargetDataFolders() {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -29,8 +28,14 @@ uint64_t inputtag(const std::vector<ScriptEvent>& events, int64_t upto) {
 }
 
 std::vector<std::string> readsnaps(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    // stdio rather than a stream: a file stream would bring the whole of the C++ locale into
+    // the page's WebAssembly, a tenth of it, for this one read.
+    std::string text;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        char chunk[65536];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
+        std::fclose(in);
+    }
     std::vector<std::string> snaps;
     for (size_t at = 0; text.size() - at >= sizeof(uint64_t);) {
         uint64_t n = 0;
@@ -52,15 +57,13 @@ bool writesnaps(const std::string& path, const std::vector<std::string>& snaps, 
     }
     std::string part = path + ".part";
     std::error_code ec;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), std::streamsize(text.size()));
-        out.close();
-        if (!out) {
-            why = "cannot write " + part;
-            fs::remove(part, ec);
-            return false;
-        }
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) {
+        why = "cannot write " + part;
+        fs::remove(part, ec);
+        return false;
     }
     fs::rename(part, path, ec);
     if (ec) {

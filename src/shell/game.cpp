@@ -95,6 +95,9 @@ void run(bool resumed) {
             titlescreen();
             if (KeyPressed(kEscape)) ExitProgram();
         }
+        // A page may still be fetching a picture, which the title does without but the game's
+        // screen does not; it comes without a flip, so the game is the same for it.
+        if (!AwaitPictures()) Fatal(LoadError());
         while (!rewinding()) {
             if (!resumed && !frame()) break;
             resumed = false;
@@ -107,7 +110,8 @@ void run(bool resumed) {
 
 void gamemain() {
     // Every file is loaded before the window opens, so that a missing one stops the game
-    // with its name before anything shows. Loading draws nothing, so the order is unseen.
+    // with its name before anything shows (a page's large pictures are on their way still,
+    // awaited before the game's screen). Loading draws nothing, so the order is unseen.
     loadcatalogue();
     SetCaption("Korbeth's Tower Defense");
     OpenScreen(840, 480, 0, 60, 0);

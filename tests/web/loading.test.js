@@ -1,8 +1,9 @@
 // How the page loads: what it fetches before its first frame and after, and in what form. The
 // large pictures come as lossless WebP and the page writes from each the very BMP the generator
-// wrote; the sounds come after the first frame, each as the generator wrote it; the loading box
-// says what the page is and how far the download has come, and goes with the first frame; and
-// the server sends a file's precompressed copy to a browser that accepts it.
+// wrote; the title's first frame waits for none of them, and the game's screen for all; the
+// sounds come after the first frame, each as the generator wrote it; the loading box says what
+// the page is and how far the download has come, and goes with the first frame; and the server
+// sends a file's precompressed copy to a browser that accepts it.
 "use strict";
 const assert = require("node:assert");
 const fs = require("node:fs");
@@ -25,6 +26,8 @@ test("the large pictures come as WebP and become the generator's BMPs, byte for 
     const fetched = [];
     const page = await h.open(session, "", undefined, undefined);
     page.on("request", (r) => fetched.push(decodeURIComponent(new URL(r.url()).pathname)));
+    await h.until(() => page.evaluate(() => Object.keys(Module.coming || {}).length === 0),
+                  () => "the large pictures");
     for (const webp of webps) {
         const name = webp.replace(/\.webp$/, ".bmp");
         const bytes = await page.evaluate((file) => Array.from(Module.FS.readFile(file)), "/data/" + name);
@@ -38,6 +41,77 @@ test("the large pictures come as WebP and become the generator's BMPs, byte for 
     assert.deepEqual(fetched.filter((f) => /^\/pictures\/.*\.bmp$/.test(f)), []);
     assert.deepEqual(page.errors, []);
     await page.close();
+});
+
+// A page whose requests for `files` of the site are held until the returned release() (with
+// release(404), answered with that status).
+// A profile of its own, so that no worker of the pages before serves the files.
+async function holding(...files) {
+    const context = await session.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 1000, height: 640});
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    await page.setRequestInterception(true);
+    let release, asked = false;
+    const held = new Promise((go) => (release = go));
+    page.on("request", (r) => {
+        if (!files.includes(decodeURIComponent(new URL(r.url()).pathname))) return r.continue();
+        asked = true;
+        held.then((status) => (status ? r.respond({status, body: ""}) : r.continue()));
+    });
+    await page.goto(session.url);
+    return {page, context, errors, release, asked: () => asked};
+}
+
+const flips = (page) => page.evaluate(() => (window.Module && Module.flips ? Module.flips.count : 0));
+
+// Waits until the game has stopped flipping: two looks a moment apart see the same flip.
+const stilled = (page) => h.until(async () => {
+    const before = await flips(page);
+    await new Promise((r) => setTimeout(r, 300));
+    return before > 0 && (await flips(page)) === before;
+}, () => "the game to stop flipping");
+
+// Presses the mouse over the title, where a click leaves it.
+async function press(page) {
+    const p = await h.at(page, 400, 300);
+    await page.mouse.move(p.x, p.y);
+    await page.mouse.down();
+}
+
+test("the title comes before the map's picture, and the game's screen waits for it",
+     async () => {
+         const playing = h.nativeframes("11 click 400 300\n", [40, 97, 151, 211]);
+         const {page, context, errors, release, asked} =
+             await holding("/pictures/Road map.webp");
+         await h.until(async () => (await flips(page)) > 0, () => "the title's first frame");
+         await h.until(asked, () => "the map's picture asked for");
+         // The click that leaves the title: the game's screen is not drawn without its map, and
+         // no flip passes while it is on its way.
+         await press(page);
+         await stilled(page);
+         assert.equal(h.panel(await h.frame(page)), false, "the game's screen before its map");
+         release();
+         await page.mouse.up();
+         await h.shows(page, playing, undefined, "playing once the map came");
+         assert.deepEqual(errors, []);
+         await context.close();
+     });
+
+test("a picture that never comes is named when the game's screen needs it", async () => {
+    const {page, context, release} =
+        await holding("/pictures/Road map.webp", "/pictures/Road map.bmp");
+    release(404);
+    await h.until(async () => (await flips(page)) > 0, () => "the title's first frame");
+    await press(page);
+    let said = "";
+    await h.until(async () => {
+        said = await page.evaluate(() => document.getElementById("status").textContent);
+        return said.includes("cannot find \"Road map.bmp\"");
+    }, () => `the page to name the missing picture (it says "${said}")`);
+    await page.mouse.up();
+    await context.close();
 });
 
 test("the sounds come after the first frame, each as the generator wrote it", async () => {
