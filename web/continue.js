@@ -295,12 +295,15 @@
         return {offers, elsewhere: all.filter((g) => busy.has(g.id) && g.level > 0).length};
     }
 
+    // What is kept is looked up as soon as the page opens, while the game downloads: at a
+    // phone's speed the look takes a quarter of a second, which the start would otherwise wait
+    // for. A browser whose storage never answers must not hold the game back.
+    const lookup = Promise.race([kept(), new Promise((ok) => setTimeout(() => ok(null), 10000))]);
+
     function begin() {
         Module.FS_createPath("/", kFolder.slice(1), true, true);
         Module.addRunDependency("korbeth-choice");
-        // A browser whose storage never answers must not hold the game back.
-        const late = new Promise((ok) => setTimeout(() => ok(null), 10000));
-        Promise.race([kept(), late]).then(async (found) => {
+        lookup.then(async (found) => {
             if (found && found.failed) cannotkeep(found.failed);
             const offers = found ? found.offers : [];
             for (let i = 0; i < offers.length; i++) {

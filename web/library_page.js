@@ -97,25 +97,11 @@ mergeInto(LibraryManager.library, {
     // desynchronized canvas hands its frames to the compositor itself. With a GPU that copy
     // costs little, and a desynchronized canvas may be drawn straight into the buffer being
     // scanned out, which tears a picture that changes all over: there it stays synchronized.
-    // Module.desynchronized says which.
+    // Module.desynchronized says which; the page tells which kind of browser it is in
+    // (Module.gpuless, index.html).
     webopaquecanvas: function() {
         if (!Module.canvas) return;
-        var software = false;
-        try {
-            var gl = document.createElement("canvas").getContext("webgl");
-            if (gl) {
-                var info = gl.getExtension("WEBGL_debug_renderer_info");
-                var name =
-                    String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-                software = ["SwiftShader", "llvmpipe", "softpipe"].some(function(s) {
-                    return name.indexOf(s) >= 0;
-                });
-                var lose = gl.getExtension("WEBGL_lose_context");
-                if (lose) lose.loseContext();
-            }
-        } catch {
-            // A browser that will not say what draws its WebGL is taken to have a GPU.
-        }
+        var software = typeof Module.gpuless == "function" && Module.gpuless();
         Module.desynchronized = software;
         Module.canvas.getContext("2d", {alpha: false, desynchronized: software});
     },

@@ -55,6 +55,19 @@ korbeth_floors(korbeth-simd SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
   DEFINES ${KORBETH_WEB_DEFINES} OPTIONS ${KORBETH_SIMD})
 korbeth_floors(korbeth-node SDL korbeth-websdl MACHINE ${KORBETH_WEB_MACHINE}
   DEFINES ${KORBETH_WEB_DEFINES} OPTIONS -fexceptions ${KORBETH_SIMD})
+# The page's two are built for size, a twentieth less of the WebAssembly its first frame waits
+# for, but for the few files a frame's time goes to, built for speed as everywhere else: the
+# drawing (the software canvas, the renderer and the frame's hand-over to the page), the
+# pixel overlap test and the music's synthesis.
+set(KORBETH_WEB_FAST platform/canvas.cpp platform/render.cpp platform/web.cpp state/overlap.cpp
+  music/mixing.cpp)
+foreach(floor ${KORBETH_FLOORS})
+  target_compile_options(korbeth-${floor} PRIVATE -Os)
+  target_compile_options(korbeth-simd-${floor} PRIVATE -Os)
+endforeach()
+foreach(file ${KORBETH_WEB_FAST})
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${file} PROPERTIES COMPILE_OPTIONS -O3)
+endforeach()
 target_link_options(korbeth-node INTERFACE -fexceptions ${KORBETH_SIMD})
 
 # The pictures and sounds, drawn by the generator on this machine into data/, all of which the

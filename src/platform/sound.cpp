@@ -102,6 +102,10 @@ void count(const std::string& name) {
 
 void SoundOpen() {
     if (tried || gBackend != Backend::Window) return;
+    // Not before a page's first frame is on the screen (Flip asks again after each): no browser
+    // lets a page sound before the player's first tap, and opening the device would cost a
+    // phone a good part of a frame's time before it.
+    if (gFlips == 0 && TargetSoundAfterFirstFrame()) return;
     tried = true;
     const char* why = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)

@@ -228,6 +228,8 @@ void Flip(int) {
     TargetFlipped();
     PaceFrame();
     WindowFlipped();
+    // A page's sound, once its first frame is shown; nothing when open already or tried.
+    if (gWindow) SoundOpen();
 }
 
 void Pause(int ms) {

@@ -23,6 +23,8 @@ void TargetInit(bool window);
 bool TargetDataFileLater(const char* file);
 // Returns once a file TargetDataFileLater said was on its way has come, or will not come.
 void TargetAwaitDataFile(const char* file);
+// Whether the audio device waits for the first frame to be shown: a web page's does.
+bool TargetSoundAfterFirstFrame();
 
 // The folders searched for the pictures and sounds, in order, each with a trailing '/'.
 std::vector<std::string> TargetDataFolders();

@@ -129,6 +129,7 @@ void TargetLifeLost(float, float) {}
 
 bool TargetDataFileLater(const char*) { return false; }
 void TargetAwaitDataFile(const char*) {}
+bool TargetSoundAfterFirstFrame() { return false; }
 
 bool TargetAtTerminal() { return isatty(STDERR_FILENO); }
 bool TargetTouchOnly() { return false; }

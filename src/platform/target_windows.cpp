@@ -201,6 +201,7 @@ void TargetLifeLost(float, float) {}
 
 bool TargetDataFileLater(const char*) { return false; }
 void TargetAwaitDataFile(const char*) {}
+bool TargetSoundAfterFirstFrame() { return false; }
 
 bool TargetAtTerminal() { return _isatty(_fileno(stderr)); }
 bool TargetTouchOnly() { return false; }

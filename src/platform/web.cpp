@@ -66,6 +66,8 @@ bool TargetDataFileLater(const char* file) {
     return weblater(file, path.c_str()) != 0;
 }
 
+bool TargetSoundAfterFirstFrame() { return true; }
+
 void TargetAwaitDataFile(const char* file) {
     // The browser fetches and decodes it meanwhile; nothing is drawn, and no frame is counted.
     std::string path = std::string(KORBETH_DATADIR "/") + file;

@@ -91,7 +91,8 @@ async function start({folder, port = 0, args = [], encodings} = {}) {
     };
 }
 
-// Opens the page at the given query and waits until the game has flipped its first frame.
+// Opens the page at the given query and waits until the game has flipped its first frame and
+// opened its sound.
 // Unless `fresh` is false the page starts with nothing kept by the pages of the same browser
 // before it.
 async function open(session, query = "", viewport = {width: 1000, height: 640}, prepare,
@@ -124,6 +125,9 @@ async function open(session, query = "", viewport = {width: 1000, height: 640}, 
     await page.goto(session.url + query);
     await until(() => page.evaluate(() => Module.flips && Module.flips.count > 0),
                 () => `the first frame (page errors: ${errors.join("; ") || "none"})`);
+    // The sound device is opened just after the first frame is shown.
+    await until(() => page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)),
+                () => "the page's sound device");
     return page;
 }
 
