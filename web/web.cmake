@@ -72,33 +72,36 @@ target_link_options(korbeth-node INTERFACE -fexceptions ${KORBETH_SIMD})
 
 # The pictures and sounds, drawn by the generator on this machine into data/, all of which the
 # runner reads; the icon also becomes the page's favicon, and the generator draws it larger for
-# the app manifest (those icons go into the site only). The page's data package holds what its
-# first frame needs (page-data/); its sounds are files of the site (sounds/), which it fetches
-# after that frame (weblater in web/library_page.js). The generator names its own files, so no
-# list is kept here.
-# The large pictures are files of the site too (pictures/), as lossless WebP, a fraction of
-# their bytes, which the page decodes back to the generator's very BMPs (web/webp.js, with
-# Debian's cwebp and dwebp).
+# the app manifest (those icons go into the site only). The page's first frame, its title,
+# needs none of them: its pictures and sounds are files of the site, which it fetches once its
+# WebAssembly is in (weblater in web/library_page.js). The sounds are in sounds/ as they are.
+# The large pictures are in pictures/ as lossless WebP, a fraction of their bytes, which the
+# page decodes back to the generator's very BMPs (web/webp.js, with Debian's cwebp and dwebp);
+# the small ones in one file, pictures/small.pack (web/pack.js), fetched at once. The
+# generator names its own files, so no list is kept here.
 set(KORBETH_DATA_STAMP ${CMAKE_BINARY_DIR}/data.stamp)
 find_program(KORBETH_NODE NAMES node nodejs REQUIRED)
 find_program(KORBETH_CWEBP cwebp REQUIRED) # webp.js runs them by name
 find_program(KORBETH_DWEBP dwebp REQUIRED)
 set(KORBETH_PAGE_DATA ${CMAKE_BINARY_DIR}/page-data)
+set(KORBETH_PACK_INDEX ${CMAKE_BINARY_DIR}/small-pictures.json)
 add_custom_command(
   OUTPUT ${KORBETH_DATA_STAMP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${KORBETH_DATA} ${KORBETH_PAGE_DATA} ${KORBETH_SITE}/sounds
-          ${KORBETH_SITE}/pictures
+          ${KORBETH_SITE}/pictures ${KORBETH_SITE}/korbeth-td.data
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KORBETH_DATA} ${KORBETH_SITE}
   COMMAND ${KORBETH_ASSETGEN} ${KORBETH_DATA}
   COMMAND ${CMAKE_COMMAND} -DDATA=${KORBETH_DATA} -DPAGE=${KORBETH_PAGE_DATA}
           -DSOUNDS=${KORBETH_SITE}/sounds -P ${CMAKE_SOURCE_DIR}/web/pagedata.cmake
   COMMAND ${KORBETH_NODE} ${CMAKE_SOURCE_DIR}/web/webp.js ${KORBETH_PAGE_DATA}
           ${KORBETH_SITE}/pictures
+  COMMAND ${KORBETH_NODE} ${CMAKE_SOURCE_DIR}/web/pack.js ${KORBETH_PAGE_DATA}
+          ${KORBETH_SITE}/pictures ${KORBETH_PACK_INDEX}
   COMMAND ${CMAKE_COMMAND} -E copy ${KORBETH_DATA}/korbeth-td.png ${KORBETH_SITE}/korbeth-td.png
   COMMAND ${KORBETH_ASSETGEN} --web ${KORBETH_SITE}
   COMMAND ${CMAKE_COMMAND} -E touch ${KORBETH_DATA_STAMP}
   DEPENDS ${KORBETH_ASSETGEN} ${CMAKE_SOURCE_DIR}/web/pagedata.cmake
-          ${CMAKE_SOURCE_DIR}/web/webp.js
+          ${CMAKE_SOURCE_DIR}/web/webp.js ${CMAKE_SOURCE_DIR}/web/pack.js
   COMMENT "Drawing the game's pictures and synthesising its sounds for the web"
   VERBATIM)
 add_custom_target(web-data DEPENDS ${KORBETH_DATA_STAMP})
@@ -140,17 +143,29 @@ set(KORBETH_PAGE_DEPENDS
   "${KORBETH_DATA_STAMP};${KORBETH_SDL_GLUE};${KORBETH_JS_LIBRARIES}")
 set_target_properties(korbeth-td PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SITE} SUFFIX ".js" LINK_DEPENDS "${KORBETH_PAGE_DEPENDS}")
-# The page reaches the file system (a recording to watch) and holds the start until it is there.
+# The page reaches the file system (its pictures and sounds, a recording to watch) and holds the
+# start until a recording is there.
 set(KORBETH_PAGE_LINK
   -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_IMPORTS=webnextframe,webwaitshown,webhop,webrest
   -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_REMOVE=SDL_AtomicLock
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sEXPORTED_RUNTIME_METHODS=FS,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
   "@${KORBETH_SDL_GLUE}"
-  "SHELL:--preload-file ${KORBETH_PAGE_DATA}@/data"
   ${KORBETH_JS_LINK})
 target_link_options(korbeth-td PRIVATE ${KORBETH_PAGE_LINK})
+# The page's JavaScript goes into the site minified by Debian's terser (its expressions
+# compressed and its local names shortened, but no global's nor any property's), which
+# halves the bytes of the page's own scripts and takes a sixth off the loader's: the first
+# frame waits for all of them. Each link of the loader minifies it where it wrote it, the
+# SIMD build's too, so that the two stay alike (web/simd.cmake).
+find_program(KORBETH_TERSER terser REQUIRED)
+set(KORBETH_MINIFY ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${KORBETH_TERSER})
+set(KORBETH_MINIFIED --compress --mangle -o)
+add_custom_command(TARGET korbeth-td POST_BUILD
+  COMMAND ${KORBETH_MINIFY} $<TARGET_FILE:korbeth-td> ${KORBETH_MINIFIED}
+          $<TARGET_FILE:korbeth-td>
+  VERBATIM)
 add_dependencies(korbeth-td web-data)
 
 # The page's SIMD build, linked beside the site under the same names. Only its WebAssembly goes
@@ -164,6 +179,10 @@ set_target_properties(korbeth-td-simd PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KORBETH_SIMD_DIR} OUTPUT_NAME korbeth-td SUFFIX ".js"
   LINK_DEPENDS "${KORBETH_PAGE_DEPENDS}")
 target_link_options(korbeth-td-simd PRIVATE ${KORBETH_PAGE_LINK} ${KORBETH_SIMD})
+add_custom_command(TARGET korbeth-td-simd POST_BUILD
+  COMMAND ${KORBETH_MINIFY} $<TARGET_FILE:korbeth-td-simd> ${KORBETH_MINIFIED}
+          $<TARGET_FILE:korbeth-td-simd>
+  VERBATIM)
 add_dependencies(korbeth-td-simd web-data)
 add_custom_command(
   OUTPUT ${KORBETH_SITE}/korbeth-td.simd.wasm
@@ -186,15 +205,29 @@ target_link_options(korbeth-td-checked PRIVATE ${KORBETH_PAGE_LINK} -sASSERTIONS
 add_dependencies(korbeth-td-checked web-data)
 # The page's scripts (continue.js: the page's keeping of its game in the browser, and
 # continuing it) and the app manifest, as they are but for @PROJECT_VERSION@, the game's
-# version, which continue.js compares with a kept game's.
-foreach(file touch.js menu.js watch.js zoom.js pad.js continue.js korbeth-td.webmanifest)
-  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${KORBETH_SITE}/${file} @ONLY)
+# version, which continue.js compares with a kept game's. The scripts go into the site
+# minified (KORBETH_MINIFY, above), as the loader does.
+configure_file(${CMAKE_SOURCE_DIR}/web/korbeth-td.webmanifest
+               ${KORBETH_SITE}/korbeth-td.webmanifest @ONLY)
+set(KORBETH_SCRIPTS "")
+foreach(file touch.js menu.js watch.js zoom.js pad.js continue.js)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/scripts/${file} @ONLY)
+  add_custom_command(
+    OUTPUT ${KORBETH_SITE}/${file}
+    COMMAND ${KORBETH_MINIFY} ${CMAKE_BINARY_DIR}/scripts/${file} ${KORBETH_MINIFIED}
+            ${KORBETH_SITE}/${file}
+    DEPENDS ${CMAKE_BINARY_DIR}/scripts/${file}
+    COMMENT "Minifying ${file} for the site"
+    VERBATIM)
+  list(APPEND KORBETH_SCRIPTS ${KORBETH_SITE}/${file})
 endforeach()
+add_custom_target(web-scripts ALL DEPENDS ${KORBETH_SCRIPTS})
 # The page itself once the game is built: its loading box counts the game's files as they come,
 # and the build tells it their sizes (web/page.cmake).
 add_custom_target(web-page ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${KORBETH_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html
-          -DPROJECT_VERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/web/page.cmake
+          -DPACK=${KORBETH_PACK_INDEX} -DPROJECT_VERSION=${PROJECT_VERSION}
+          -P ${CMAKE_SOURCE_DIR}/web/page.cmake
   COMMENT "Writing the page with the sizes of the game's files"
   VERBATIM)
 add_dependencies(web-page korbeth-td web-simd web-data)
@@ -208,7 +241,7 @@ add_custom_target(web-worker ALL
           -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js -P ${CMAKE_SOURCE_DIR}/web/worker.cmake
   COMMENT "Naming the site's files and the build's identity in its service worker"
   VERBATIM)
-add_dependencies(web-worker korbeth-td web-simd web-data web-page)
+add_dependencies(web-worker korbeth-td web-simd web-data web-page web-scripts)
 
 # Beside each large file of the site, its copies compressed at their best with gzip and with
 # Brotli, for a host that sends them (web/compress.cmake); the worker's own too, so they come

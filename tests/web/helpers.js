@@ -50,7 +50,7 @@ function checkedsite() {
     for (const name of fs.readdirSync(dir))
         if (/\.(gz|br)$/.test(name)) fs.rmSync(path.join(dir, name));
     const from = path.join(web, "checked");
-    for (const [file, to] of [["korbeth-td.js"], ["korbeth-td.data"], ["korbeth-td.wasm"],
+    for (const [file, to] of [["korbeth-td.js"], ["korbeth-td.wasm"],
                               ["korbeth-td.wasm", "korbeth-td.simd.wasm"]])
         fs.copyFileSync(path.join(from, file), path.join(dir, to || file));
     return dir;
