@@ -306,6 +306,7 @@
         lookup.then(async (found) => {
             if (found && found.failed) cannotkeep(found.failed);
             const offers = found ? found.offers : [];
+            let shown = false; // an offer was on the screen
             for (let i = 0; i < offers.length; i++) {
                 const g = offers[i];
                 if (!(await claim(g.id))) continue; // taken by another tab meanwhile
@@ -313,22 +314,23 @@
                 const more = {kept: offers.length - 1 - i, elsewhere: found.elsewhere};
                 if (text === null) continue;
                 offered = {g, text};
+                shown = true;
                 if (g.version !== kVersion) {
                     await refused(g, more);
                     continue;
                 }
                 const resume = await offer(g, more);
                 return go(resume ? ["--continue", kResumed] : [], resume ? g.id : null,
-                          g.id, text);
+                          g.id, text, shown);
             }
             offered = null;
-            return go([], null, null, null);
+            return go([], null, null, null, shown);
         });
     }
 
     // Starts the program: continuing game `id` (its text in kResumed) or a new game, which
-    // takes the place of `replaces` once kept.
-    async function go(args, id, replaces, text) {
+    // takes the place of `replaces` once kept; `shown` when an offer was on the screen.
+    async function go(args, id, replaces, text, shown) {
         if (text !== null && id) {
             Module.FS_createDataFile(kFolder, "kept.txt", text, true, true);
             // Without its snapshots (none kept, or the storage failing) the game is replayed
@@ -351,10 +353,11 @@
         Module.arguments.push(...args, "--record", kFile);
         playing = true;
         timer = setInterval(keep, 1000);
-        // Once the offer has gone from the screen: the replay holds the page a moment.
-        requestAnimationFrame(() => setTimeout(() => {
-            Module.removeRunDependency("korbeth-choice");
-        }, 0));
+        // Once the offer has gone from the screen: the replay holds the page a moment. With
+        // none shown, at once.
+        const start = () => Module.removeRunDependency("korbeth-choice");
+        if (shown) requestAnimationFrame(() => setTimeout(start, 0));
+        else start();
     }
 
     // ---- Keeping: what the recording has gained since the last time ----

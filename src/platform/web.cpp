@@ -77,6 +77,9 @@ void TargetAwaitDataFile(const char* file) {
 std::vector<std::string> TargetDataFolders() {
     char dir[4096];
     webbasepath(dir, sizeof dir);
+    // A page (whose base is the root) has its files written into its data folder alone: each
+    // look elsewhere costs a failed open, of which its start would make sixty.
+    if (std::strcmp(dir, "/") == 0) return {KORBETH_DATADIR "/"};
     return {dir, std::string(dir) + KORBETH_RELDATADIR + "/", KORBETH_DATADIR "/"};
 }
 
