@@ -68,7 +68,7 @@ module.exports = [
         languageOptions: {sourceType: "script", globals: globals.serviceworker},
     },
     {
-        files: ["web/serve.js", "web/webp.js"],
+        files: ["web/serve.js", "web/webp.js", "web/pack.js", "web/sdl-lean.js"],
         languageOptions: {sourceType: "commonjs", globals: globals.node},
     },
     {

@@ -39,7 +39,7 @@ function edit(file, from, to) {
 {
     const where = path.join(src, "src/video/SDL_blit_auto.c");
     const lines = fs.readFileSync(where, "utf8").split("\n");
-    const entry = /^    \{ SDL_PIXELFORMAT_(\w+), /;
+    const entry = /^ {4}\{ SDL_PIXELFORMAT_(\w+), /;
     const kept = lines.filter((l) => !entry.test(l) || entry.exec(l)[1] === "ARGB8888");
     if (lines.length - kept.length !== 105) {
         console.error(`sdl-lean: ${where}: ${lines.length - kept.length} blits dropped, not 105`);
