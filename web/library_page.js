@@ -1,5 +1,5 @@
 // What the program reads from the page and leaves there for the tests: where its data sit, the
-// large pictures and the sounds fetched after the rest, the renderer the page's address asks
+// pictures and the sounds fetched after the rest, the renderer the page's address asks
 // for, an opaque canvas, and the renderer and game state it settled on (Module.renderer,
 // Module.desynchronized, Module.state, Module.firstState; Module.later, the sounds' fetches).
 // An Emscripten JavaScript library, linked into the program with --js-library (web/web.cmake);
@@ -15,8 +15,8 @@ mergeInto(LibraryManager.library, {
         stringToUTF8(dir, out, size);
     },
 
-    // A page's large pictures are not in its data: its title screen shows none, and they would
-    // only hold up its first frame. The page fetches and decodes each as the program asks for it
+    // A page's pictures are not in its first download: its title screen shows none, and they
+    // would only hold up its first frame. The page fetches and decodes each as the program asks for it
     // (Module.laterpicture, in index.html), by when the WebAssembly is in, and it is written
     // where the program looks for it; the program waits for it (webcoming) before the game's
     // own screen. Nor are its sounds: a browser plays nothing before the player's first tap.

@@ -80,13 +80,9 @@ void survey(Image* im) {
     }
 }
 
-// The path of data file `file`; "", with LoadError saying where it was looked for, when none.
-std::string find(const char* file) {
-    std::string looked;
-    std::string path = FindDataFile(file, &looked);
-    if (path.empty())
-        SetLoadError(std::string("cannot find \"") + file + "\" (looked in " + looked + ")");
-    return path;
+// LoadError says that data file `file` is in none of the folders `looked` names.
+void missing(const char* file, const std::string& looked) {
+    SetLoadError(std::string("cannot find \"") + file + "\" (looked in " + looked + ")");
 }
 
 // Reads the picture at `path` into `im`, cut into `count` frames of cw by ch from cell `first`
@@ -132,13 +128,17 @@ bool read(Image* im, const std::string& path, int cw, int ch, int first, int cou
 Image* load(const char* file, int cw, int ch, int first, int count) {
     auto* im = new Image;
     im->name = file;
-    if (FindDataFile(file, nullptr).empty() && TargetDataFileLater(file)) {
+    std::string looked;
+    std::string path = FindDataFile(file, &looked);
+    if (path.empty() && TargetDataFileLater(file)) {
         im->frames = 0;
         later.push_back({im, cw, ch, first, count});
         return im;
     }
-    std::string path = find(file);
-    if (!path.empty() && read(im, path, cw, ch, first, count)) return im;
+    if (path.empty())
+        missing(file, looked);
+    else if (read(im, path, cw, ch, first, count))
+        return im;
     delete im;
     return nullptr;
 }
@@ -157,7 +157,9 @@ bool AwaitPictures() {
         later.erase(later.begin());
         const char* file = next.image->name.c_str();
         TargetAwaitDataFile(file);
-        std::string path = find(file);
+        std::string looked;
+        std::string path = FindDataFile(file, &looked);
+        if (path.empty()) missing(file, looked);
         if (path.empty() || !read(next.image, path, next.cw, next.ch, next.first, next.count))
             return false;
     }

@@ -17,8 +17,8 @@ void TargetInit(bool window);
 
 // Asked for a data file that is not there: true when it is on its way, written in the data
 // folder (TargetDataFolders' last) later in the run. A web page fetches its sounds after its
-// first frame, since a browser plays nothing before the player's first tap, and its large
-// pictures once its WebAssembly is in, since its title screen shows none; elsewhere every file
+// first frame, since a browser plays nothing before the player's first tap, and its pictures
+// once its WebAssembly is in, since its title screen shows none; elsewhere every file
 // is there from the start.
 bool TargetDataFileLater(const char* file);
 // Returns once a file TargetDataFileLater said was on its way has come, or will not come.

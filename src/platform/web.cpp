@@ -59,8 +59,8 @@ void TargetInit(bool) {
     webshowinit();
 }
 
-// The page's sounds and large pictures are fetched after the rest (web.cmake leaves them out of
-// its data).
+// The page's pictures and sounds are fetched after the rest (web.cmake makes them files of the
+// site, not of its first download).
 bool TargetDataFileLater(const char* file) {
     std::string path = std::string(KORBETH_DATADIR "/") + file;
     return weblater(file, path.c_str()) != 0;

@@ -25,9 +25,9 @@ int webloadsettings(char* out, int size);
 int websavesettings(const char* text);
 // Leaves the state after a flip for the tests: Module.state, and the first as Module.firstState.
 void webstate(double tick, int hi, int lo);
-// On a page, 1: the page fetches `file` and writes it at `path`, a large picture at once (as
-// the page decodes it, Module.laterpicture) and a sound of its site's sounds/ once the first
-// frame is shown and the pictures are in; under Node, 0 (the runner's data are all there).
+// On a page, 1: the page fetches `file` and writes it at `path`, a picture at once (as the
+// page decodes or unpacks it, Module.laterpicture) and a sound of its site's sounds/ once the
+// first frame is shown and the pictures are in; under Node, 0 (the runner's data are all there).
 int weblater(const char* file, const char* path);
 // 1 while the file weblater said would come to `path` is still on its way.
 int webcoming(const char* path);

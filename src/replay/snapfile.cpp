@@ -2,6 +2,7 @@
 // snapshot carries its own checksum, so the file needs none: a damaged one is refused alone.
 #include "replay/snapfile.h"
 
+#include "replay/replay.h"
 #include "state/snapshot.h"
 
 #include <cstdio>
@@ -28,14 +29,10 @@ uint64_t inputtag(const std::vector<ScriptEvent>& events, int64_t upto) {
 }
 
 std::vector<std::string> readsnaps(const std::string& path) {
-    // stdio rather than a stream: a file stream would bring the whole of the C++ locale into
-    // the page's WebAssembly, a tenth of it, for this one read.
+    // Through stdio, as a recording is read: a file stream would bring the whole of the C++
+    // locale into the page's WebAssembly, a tenth of it. A file cut short gives what it holds.
     std::string text;
-    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
-        char chunk[65536];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
-        std::fclose(in);
-    }
+    ReadRecordingFile(path, text);
     std::vector<std::string> snaps;
     for (size_t at = 0; text.size() - at >= sizeof(uint64_t);) {
         uint64_t n = 0;

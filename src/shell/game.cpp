@@ -110,8 +110,8 @@ void run(bool resumed) {
 
 void gamemain() {
     // Every file is loaded before the window opens, so that a missing one stops the game
-    // with its name before anything shows (a page's large pictures are on their way still,
-    // awaited before the game's screen). Loading draws nothing, so the order is unseen.
+    // with its name before anything shows (a page's pictures are on their way still, awaited
+    // before the game's screen). Loading draws nothing, so the order is unseen.
     loadcatalogue();
     SetCaption("Korbeth's Tower Defense");
     OpenScreen(840, 480, 0, 60, 0);
